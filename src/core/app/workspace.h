@@ -1,0 +1,36 @@
+#pragma once
+// Everything the program keeps for a whole run, owned by one object that main()
+// creates and hands by reference to whoever needs it. A test builds its own in
+// a temporary folder with fake seams.
+
+#include "app/settingsfile.h"
+#include "seams/clock.h"
+#include "seams/prompt.h"
+#include "seams/waiter.h"
+#include "session/programfolder.h"
+#include "session/sessiondocument.h"
+#include "session/sessionstate.h"
+
+namespace corvane {
+
+struct Seams {
+    Prompt& prompt;
+    Waiter& waiter;
+    Clock& clock;
+    UniformSource& uniform;
+};
+
+class Workspace {
+public:
+    Workspace(const QString& programFolderPath, const Seams& seams);
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    ProgramFolder folder;
+    Seams seams;
+    Settings settings;
+    SessionState session;
+    SessionDocument document;
+};
+
+} // namespace corvane

@@ -1,0 +1,282 @@
+#include "session/sessiondocument.h"
+
+#include "session/segmentencoding.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace corvane {
+
+namespace SessionMessages {
+
+PromptMessage fileReadError()
+{
+    return {QStringLiteral("File read ERROR!"),
+            QStringLiteral("Improper file structure or file corrupt.\rUse 'NEW FILE' as a starting file."),
+            PromptIcon::Exclamation, PromptButtons::Ok};
+}
+
+PromptMessage tooFewSegments()
+{
+    return {QStringLiteral("Create New Session"),
+            QStringLiteral("You must insert at least one segment in the sesson.\r\nPlease enter another value."),
+            PromptIcon::None, PromptButtons::Ok};
+}
+
+PromptMessage tooManySegments()
+{
+    return {QStringLiteral("Create New Session"),
+            QStringLiteral("The maximum number of segments allowed\r\nin a session is 500.\r\nPlease enter another value."),
+            PromptIcon::None, PromptButtons::Ok};
+}
+
+PromptMessage saveChanges(bool withCancel)
+{
+    return {QStringLiteral("Close File"), QStringLiteral("Save changes to current file?"),
+            PromptIcon::Question, withCancel ? PromptButtons::YesNoCancel : PromptButtons::YesNo};
+}
+
+} // namespace SessionMessages
+
+SessionDocument::SessionDocument(const ProgramFolder& folder, SessionState& state, Prompt& prompt,
+                                 QObject* parent)
+    : QObject(parent), m_folder(folder), m_state(state), m_prompt(prompt)
+{
+    if (m_state.backupPath.isEmpty())
+        m_state.backupPath = m_folder.backupFile();
+}
+
+bool SessionDocument::readSegment(int n, SegmentRecord& record)
+{
+    return m_file.readSegment(n, record);
+}
+
+bool SessionDocument::writeSegment(int n, const SegmentRecord& record)
+{
+    if (!m_file.writeSegment(n, record))
+        return false;
+    emit segmentWritten(n);
+    return true;
+}
+
+std::vector<SegmentRecord> SessionDocument::readAllSegments()
+{
+    return m_file.readAll();
+}
+
+void SessionDocument::setModified(bool modified)
+{
+    if (m_state.sessionModified == modified)
+        return;
+    m_state.sessionModified = modified;
+    emit sessionChanged();
+}
+
+bool SessionDocument::openChosenFile(const QString& path)
+{
+    m_file.close();
+    m_state.currentSessionPath = QFileInfo(path).absoluteFilePath();
+    m_state.currentSessionName = QFileInfo(path).fileName();
+    // The backup is what Close with "No" restores; a file that cannot be read
+    // leaves no backup to restore from.
+    if (!replaceFileWithCopy(m_state.backupPath, path))
+        removeFileIfPresent(m_state.backupPath);
+    m_state.fileChosen = true;
+    m_state.segmentInEditor = 1;
+    m_state.selectionStart = m_state.selectionFinish = 1;
+    const bool ok = openCurrentSession();
+    m_state.sessionModified = false;
+    emit sessionChanged();
+    return ok;
+}
+
+bool SessionDocument::openCurrentSession()
+{
+    m_state.fileChosen = false;
+    m_state.sessionOpen = m_file.open(m_state.currentSessionPath);
+    const qint64 length = m_state.sessionOpen ? m_file.byteLength() : 0;
+    if (!isWellFormedLength(length)) {
+        m_state.tableShown = false;
+        m_state.segmentCount = 0;
+        refreshCommandState();
+        m_prompt.ask(SessionMessages::fileReadError());
+        emit sessionChanged();
+        return false;
+    }
+    m_state.pasteEnabled = QFileInfo::exists(m_folder.clipboardFile());
+    m_state.segmentCount = static_cast<int>(length / kSegmentRecordSize);
+    normalizeAll();
+    m_state.tableShown = true;
+    m_state.segmentInEditor = std::clamp(m_state.segmentInEditor, 1, m_state.segmentCount);
+    m_state.selectionStart = std::clamp(m_state.selectionStart, 1, m_state.segmentCount);
+    m_state.selectionFinish = std::clamp(m_state.selectionFinish, m_state.selectionStart, m_state.segmentCount);
+    refreshCommandState();
+    emit sessionChanged();
+    return true;
+}
+
+bool SessionDocument::normalizeAll()
+{
+    std::vector<SegmentRecord> records = m_file.readAll();
+    const std::vector<SegmentRecord> before = records;
+    NormalizeContext context;
+    context.segmentCount = static_cast<int>(records.size());
+    context.segmentRunActive = m_state.segmentRunActive;
+    context.insertInProgress = m_state.insertInProgress;
+    context.softOnPending = true;
+    for (std::size_t i = 0; i < records.size(); ++i)
+        NormalizeSegment(records[i], static_cast<int>(i + 1), context);
+    if (records == before)
+        return true; // nothing to write back
+    return m_file.writeAll(records);
+}
+
+void SessionDocument::refreshCommandState()
+{
+    const bool shown = m_state.tableShown;
+    m_state.insertEnabled = shown && m_state.segmentCount < kMaxSegments;
+    m_state.deleteEnabled = shown && m_state.segmentCount > 1;
+    if (!shown)
+        m_state.pasteEnabled = false;
+}
+
+SessionDocument::SaveOutcome SessionDocument::saveSession()
+{
+    if (isScratchSessionPath(m_state.currentSessionPath))
+        return SaveOutcome::NeedsSaveAs;
+    if (!normalizeAll())
+        return SaveOutcome::Failed;
+    // Close and reopen so that every write is on disk.
+    m_file.close();
+    if (!m_file.open(m_state.currentSessionPath))
+        return SaveOutcome::Failed;
+    m_state.sessionModified = false;
+    emit sessionChanged();
+    return SaveOutcome::Saved;
+}
+
+FileResult SessionDocument::saveSessionAs(const QString& newPath)
+{
+    const QString target = QFileInfo(newPath).absoluteFilePath();
+    normalizeAll();
+    if (QFileInfo(target) == QFileInfo(m_state.currentSessionPath)) {
+        // Saving under its own name: reverting the old file would undo the very
+        // changes being saved, so this is a plain save.
+        if (saveSession() == SaveOutcome::Failed)
+            return {false, m_file.errorString()};
+        return replaceFileWithCopy(m_state.backupPath, target);
+    }
+    const QByteArray contents = packSessionRecords(m_file.readAll());
+    if (FileResult written = replaceFileContents(target, contents); !written)
+        return written;
+    m_file.close();
+    // The old file keeps the contents it had when it was opened.
+    if (QFileInfo::exists(m_state.backupPath))
+        replaceFileWithCopy(m_state.currentSessionPath, m_state.backupPath);
+    m_state.currentSessionPath = target;
+    m_state.currentSessionName = QFileInfo(target).fileName();
+    m_state.fileChosen = true;
+    const bool opened = openCurrentSession();
+    replaceFileWithCopy(m_state.backupPath, target);
+    m_state.sessionModified = false;
+    emit sessionChanged();
+    return opened ? FileResult{} : FileResult{false, QStringLiteral("The saved session cannot be opened.")};
+}
+
+bool SessionDocument::createNewSession(const QString& countText)
+{
+    const double n = leadingNumber(countText);
+    if (n < 1) {
+        m_prompt.ask(SessionMessages::tooFewSegments());
+        return false;
+    }
+    if (n > kMaxSegments) {
+        m_prompt.ask(SessionMessages::tooManySegments());
+        return false;
+    }
+    const int count = static_cast<int>(n);
+    m_file.close();
+    removeFileIfPresent(m_folder.scratchSession());
+    replaceFileWithCopy(m_state.backupPath, m_folder.templateFile());
+
+    std::vector<SegmentRecord> templateRecords;
+    SegmentRecord templ = defaultSegment();
+    if (readSessionRecords(m_folder.templateFile(), templateRecords) && !templateRecords.empty())
+        templ = templateRecords.front();
+    std::vector<SegmentRecord> records(count, templ);
+    for (int i = 0; i < count; ++i)
+        records[i].SegNum = static_cast<std::int16_t>(i + 1);
+    if (!replaceFileContents(m_folder.scratchSession(), packSessionRecords(records)))
+        return false;
+
+    m_state.currentSessionPath = m_folder.scratchSession();
+    m_state.currentSessionName = QStringLiteral("New.KR2");
+    m_state.fileChosen = true;
+    m_state.sessionModified = false;
+    m_state.selectionStart = m_state.selectionFinish = 1;
+    m_state.segmentInEditor = 1;
+    return openCurrentSession();
+}
+
+FileResult SessionDocument::revertFromBackup()
+{
+    m_file.close();
+    return replaceFileWithCopy(m_state.currentSessionPath, m_state.backupPath);
+}
+
+void SessionDocument::closeFile()
+{
+    m_file.close();
+    resetClosedState();
+    emit sessionChanged();
+}
+
+void SessionDocument::resetClosedState()
+{
+    m_state.sessionModified = false;
+    m_state.sessionOpen = false;
+    m_state.tableShown = false;
+    m_state.selectionStart = m_state.selectionFinish = 1;
+    m_state.insertEnabled = m_state.deleteEnabled = m_state.pasteEnabled = false;
+}
+
+bool SessionDocument::closeSession(const std::function<bool()>& saveAs)
+{
+    if (m_state.sessionModified) {
+        const PromptAnswer answer = m_prompt.ask(SessionMessages::saveChanges(true));
+        if (answer == PromptAnswer::Cancel)
+            return false;
+        const bool scratch = isScratchSessionPath(m_state.currentSessionPath);
+        if (answer == PromptAnswer::Yes && scratch) {
+            // A cancelled save-as dialog keeps the session open: closing now
+            // would throw the unsaved scratch session away.
+            if (!saveAs())
+                return false;
+        } else if (answer == PromptAnswer::No && scratch) {
+            m_file.close();
+            removeFileIfPresent(m_folder.scratchSession());
+        } else if (answer == PromptAnswer::No) {
+            revertFromBackup();
+        }
+    }
+    closeFile();
+    return true;
+}
+
+bool SessionDocument::closeForExit(const std::function<bool()>& saveAs)
+{
+    if (m_state.sessionOpen && m_state.sessionModified) {
+        const PromptAnswer answer = m_prompt.ask(SessionMessages::saveChanges(false));
+        const bool scratch = isScratchSessionPath(m_state.currentSessionPath);
+        if (answer == PromptAnswer::Yes && scratch) {
+            if (!saveAs())
+                return false; // the user backed out of naming it: do not exit
+        } else if (answer == PromptAnswer::No && !scratch) {
+            revertFromBackup();
+        }
+    }
+    closeFile();
+    return true;
+}
+
+} // namespace corvane

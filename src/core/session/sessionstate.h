@@ -1,0 +1,53 @@
+#pragma once
+// State of the open session, shared by every part of the program.
+//
+//   document name            field
+//   CurrentSessionPath       currentSessionPath
+//   CurrentSessionName       currentSessionName
+//   BackupPath               backupPath
+//   SegmentCount             segmentCount
+//   SegmentInEditor          segmentInEditor
+//   SessionModified          sessionModified
+//   SoftOnPending            (local to the normalize loops, see NormalizeContext)
+//   InsertInProgress         insertInProgress
+//   SegmentRunActive         segmentRunActive
+//   chosen-file state        fileChosen
+//   lblStrtSeg / lblFinSeg   selectionStart / selectionFinish
+//   Insert / Delete / Paste  insertEnabled / deleteEnabled / pasteEnabled (menu and toolbar twins)
+
+#include <QString>
+
+namespace corvane {
+
+struct SessionState {
+    QString currentSessionPath;
+    QString currentSessionName = QStringLiteral("New.KR2");
+    QString backupPath;
+    int segmentCount = 0;
+    int segmentInEditor = 1;
+    bool sessionModified = false;
+    bool fileChosen = false;
+    bool insertInProgress = false;
+    bool segmentRunActive = false;
+
+    int selectionStart = 1;
+    int selectionFinish = 1;
+
+    // The session table is shown: a well-formed session is open.
+    bool tableShown = false;
+    // A session file is held open (it may have failed validation).
+    bool sessionOpen = false;
+
+    bool insertEnabled = false;
+    bool deleteEnabled = false;
+    bool pasteEnabled = false;
+};
+
+// A path whose last seven characters are "NEW.KR2" in capitals names the scratch
+// session, which has no name of its own yet.
+inline bool isScratchSessionPath(const QString& path)
+{
+    return path.right(7).toUpper() == QStringLiteral("NEW.KR2");
+}
+
+} // namespace corvane

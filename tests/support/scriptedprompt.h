@@ -1,0 +1,34 @@
+#pragma once
+// A Prompt whose answers are queued in advance; every message is kept so a test
+// can assert it word for word. With no answer queued it answers the first
+// button (OK, Yes, Retry or Abort) and records that it had to.
+
+#include "seams/prompt.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace corvane::test {
+
+class ScriptedPrompt : public Prompt {
+public:
+    void queue(PromptAnswer answer) { m_answers.push_back(answer); }
+    void queueText(std::optional<QString> text) { m_texts.push_back(std::move(text)); }
+
+    PromptAnswer ask(const PromptMessage& message) override;
+    std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
+
+    std::vector<PromptMessage> messages;
+    QStringList textQuestions;
+    int unscriptedAnswers = 0;
+
+    const PromptMessage& last() const { return messages.back(); }
+    void clear() { messages.clear(); textQuestions.clear(); }
+
+private:
+    std::deque<PromptAnswer> m_answers;
+    std::deque<std::optional<QString>> m_texts;
+};
+
+} // namespace corvane::test
