@@ -27,8 +27,10 @@ std::optional<QString> ScriptedPrompt::askText(const QString& title, const QStri
     textQuestions << title + QStringLiteral(": ") + label;
     if (m_texts.empty())
         return initial;
-    std::optional<QString> text = std::move(m_texts.front());
+    const auto [answered, text] = m_texts.front();
     m_texts.pop_front();
+    if (!answered)
+        return std::nullopt;
     return text;
 }
 

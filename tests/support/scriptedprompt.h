@@ -14,7 +14,8 @@ namespace corvane::test {
 class ScriptedPrompt : public Prompt {
 public:
     void queue(PromptAnswer answer) { m_answers.push_back(answer); }
-    void queueText(std::optional<QString> text) { m_texts.push_back(std::move(text)); }
+    // A text answer; nullopt answers Cancel.
+    void queueText(const std::optional<QString>& text) { m_texts.push_back({text.has_value(), text.value_or(QString())}); }
 
     PromptAnswer ask(const PromptMessage& message) override;
     std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
@@ -28,7 +29,7 @@ public:
 
 private:
     std::deque<PromptAnswer> m_answers;
-    std::deque<std::optional<QString>> m_texts;
+    std::deque<std::pair<bool, QString>> m_texts; // (answered, text)
 };
 
 } // namespace corvane::test

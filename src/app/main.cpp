@@ -1,0 +1,99 @@
+// corvane-editor [--home DIR] [FILE.KR2]
+
+#include "app/lifecycle.h"
+#include "app/workspace.h"
+#include "seams/clock.h"
+#include "seams/waiter.h"
+#include "ui/app/mainwindow.h"
+#include "ui/app/qtprompt.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+
+using namespace corvane;
+
+namespace {
+
+const char* const kProgramTitle = "Corvane Session Editor";
+
+QString programFolderPath(const QCommandLineParser& parser)
+{
+    if (parser.isSet(QStringLiteral("home")))
+        return QDir(parser.value(QStringLiteral("home"))).absolutePath();
+    const QString env = qEnvironmentVariable("CORVANE_HOME");
+    if (!env.isEmpty())
+        return QDir(env).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QSize screenSizeTwips()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    return {ui::pixelsToTwips(pixels.width()), ui::pixelsToTwips(pixels.height())};
+}
+
+PrintFont printerFont()
+{
+    const QFont font = QApplication::font();
+    return {font.family(), font.pointSizeF() > 0 ? font.pointSizeF() : 10.0, font.bold(), font.italic(), 0};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvane"));
+    QApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(kProgramTitle));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("home"), QStringLiteral("Program folder (default: CORVANE_HOME or the per-user data folder)."),
+                      QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("factory-base"),
+                      QStringLiteral("Base folder of the factory session archive's folders (default: the program folder)."),
+                      QStringLiteral("DIR")});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Session file (.KR2) to open."));
+    parser.process(app);
+
+    const QString home = programFolderPath(parser);
+    QDir().mkpath(home);
+    ProgramFolder folder{home};
+    SingleInstance instance(folder);
+    if (!instance.acquired()) {
+        QMessageBox::information(nullptr, QString::fromLatin1(kProgramTitle),
+                                 alreadyRunningText(QString::fromLatin1(kProgramTitle)));
+        return 1;
+    }
+
+    ui::QtPrompt prompt;
+    EventLoopWaiter waiter;
+    SteadyClock clock;
+    SeededUniformSource uniform;
+    Workspace workspace(home, Seams{prompt, waiter, clock, uniform});
+
+    startUp(workspace, screenSizeTwips(), printerFont());
+
+    ui::MainWindow window(workspace);
+    prompt.setParent(&window);
+    window.setFactoryBaseFolder(parser.isSet(QStringLiteral("factory-base"))
+                                    ? parser.value(QStringLiteral("factory-base"))
+                                    : home);
+    // Subsystem installers run here, each adding its panels and commands.
+
+    window.applyWindowSettings();
+    window.show();
+    for (const auto& hook : window.hooks().afterStartUp)
+        hook();
+    if (!parser.positionalArguments().isEmpty())
+        window.openSessionFile(parser.positionalArguments().constFirst());
+    return app.exec();
+}

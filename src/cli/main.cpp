@@ -1,0 +1,105 @@
+// corvane <command> [options]: file checks and conversions, frame printing,
+// uploads from scripts, and the simulated unit.
+
+#include "clicommand.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <algorithm>
+#include <cstdio>
+
+namespace corvane::cli {
+
+std::vector<CliCommand>& commandRegistry()
+{
+    static std::vector<CliCommand> commands;
+    return commands;
+}
+
+bool parseOrExit(QCommandLineParser& parser, const QStringList& args, int& exitCode)
+{
+    parser.addHelpOption();
+    if (!parser.parse(args)) {
+        QTextStream(stderr) << parser.errorText() << "\n\n" << parser.helpText();
+        exitCode = ExitUsage;
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        QTextStream(stdout) << parser.helpText();
+        exitCode = ExitOk;
+        return false;
+    }
+    return true;
+}
+
+PromptAnswer StderrPrompt::ask(const PromptMessage& message)
+{
+    ++messageCount;
+    printError(message.title, message.text);
+    if (m_hasDefault && message.buttons != PromptButtons::Ok)
+        return m_default;
+    switch (message.buttons) {
+    case PromptButtons::YesNo:
+    case PromptButtons::YesNoCancel: return PromptAnswer::Yes;
+    case PromptButtons::RetryCancel: return PromptAnswer::Cancel;
+    case PromptButtons::AbortRetryIgnore: return PromptAnswer::Abort;
+    case PromptButtons::Ok:
+    case PromptButtons::OkCancel: break;
+    }
+    return PromptAnswer::Ok;
+}
+
+std::optional<QString> StderrPrompt::askText(const QString&, const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
+void printError(const QString& title, const QString& text)
+{
+    QString flat = text;
+    flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QTextStream err(stderr);
+    if (title.isEmpty())
+        err << flat << "\n";
+    else
+        err << title << ": " << flat << "\n";
+}
+
+void printOut(const QString& line)
+{
+    QTextStream(stdout) << line << "\n";
+}
+
+} // namespace corvane::cli
+
+int main(int argc, char** argv)
+{
+    using namespace corvane::cli;
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("corvane"));
+    const QStringList args = QCoreApplication::arguments();
+    auto& commands = commandRegistry();
+    std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+
+    auto usage = [&](FILE* out) {
+        QTextStream s(out);
+        s << "Usage: corvane <command> [options]\n\nCommands:\n";
+        for (const auto& c : commands)
+            s << "  " << c.name.leftJustified(14) << c.summary << "\n";
+        s << "\n'corvane <command> --help' describes a command.\n";
+    };
+    if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
+        usage(args.size() < 2 ? stderr : stdout);
+        return args.size() < 2 ? ExitUsage : ExitOk;
+    }
+    for (const auto& c : commands) {
+        if (c.name == args[1]) {
+            QStringList rest = args.mid(2);
+            rest.prepend(QStringLiteral("corvane ") + c.name);
+            return c.run(rest);
+        }
+    }
+    QTextStream(stderr) << "corvane: unknown command '" << args[1] << "'\n";
+    usage(stderr);
+    return ExitUsage;
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The main window frmSegEdit as a frame: menus, the toolbar lblFakeToolBar, the
+// title label, the new-session panel fraOpenNew and a central area. Subsystems
+// plug into it through installers (see src/app/main.cpp): they connect the menu
+// actions they implement, fill the hooks below and add panels to the areas.
+//
+// Menu actions carry the document's control names as objectName ("mnuCopy", ...).
+// An action no subsystem has implemented stays disabled.
+
+#include "app/workspace.h"
+
+#include <QMainWindow>
+#include <QSet>
+#include <array>
+#include <functional>
+#include <map>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QVBoxLayout;
+class QHBoxLayout;
+class QFrame;
+
+namespace corvane::ui {
+
+// Hooks the frame calls; each is filled by the subsystem that owns the behaviour.
+struct MainWindowHooks {
+    // Session manager (file dialogs). Each returns true when the user went through.
+    std::function<bool()> openSessionDialog;   // OpenSession step 1
+    std::function<bool()> saveSessionAsDialog; // SaveSessionAs step 2-3
+    std::function<void()> deleteSessionDialog; // mnuDelSeshn
+    std::function<void()> renameSessionDialog; // mnuRename
+
+    // Segment editor: commit a pending entry and write the editor into its record,
+    // then CloseEditBoxes and CloseAuxEditors (before toolbar and file commands).
+    std::function<void()> commitAndCloseEditors;
+    // Show the session (grid, slider, editor, totals) after open/close/structure change.
+    std::function<void()> showSessionTable;
+
+    // Close the serial port (Exit and close handling).
+    std::function<void()> closeSerialPort;
+    // Called once the window has been shown and every installer has run.
+    std::vector<std::function<void()>> afterStartUp;
+    // Called at close handling before the settings are written, so each subsystem
+    // can put its state into workspace.settings.
+    std::vector<std::function<void()>> beforeSettingsWritten;
+};
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kToolbarCount = 12;
+
+    explicit MainWindow(Workspace& workspace, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Workspace& workspace() { return m_workspace; }
+    MainWindowHooks& hooks() { return m_hooks; }
+
+    // The menu action with this objectName (nullptr if there is none).
+    QAction* action(const QString& objectName) const;
+    QMenu* menu(const QString& objectName) const; // "mnuFile", "mnuEdit", "mnuSerial", "mnuTools", "mnuRandom", "mnuHelp"
+
+    // Marks an action as implemented; its enabling then follows `enabledWhen`
+    // (default: always) every time refreshCommands() runs.
+    void implement(const QString& objectName, std::function<bool()> enabledWhen = {});
+    bool isImplemented(const QString& objectName) const { return m_implemented.contains(objectName); }
+
+    // Toolbar element i (lblFakeToolBar(i)); clicks arrive as toolbarClicked.
+    QLabel* toolbarLabel(int index) const { return m_toolbar[index]; }
+    // Enables a toolbar element; a disabled element ignores clicks and is greyed.
+    void setToolbarEnabled(int index, bool enabled);
+    bool isToolbarEnabled(int index) const;
+    // Registers the command of toolbar element i and its enabling rule.
+    void implementToolbar(int index, std::function<void(Qt::MouseButton)> command,
+                          std::function<bool()> enabledWhen = {});
+
+    // Layout areas for the panels of the subsystems.
+    QVBoxLayout* sessionArea() const { return m_sessionArea; }   // grid and editor (shown with the table)
+    QHBoxLayout* sidePanelArea() const { return m_sideArea; }    // sensor and buffer-code panels
+    QVBoxLayout* dialogArea() const { return m_dialogArea; }     // small floating panels (fraSelctPort, ...)
+    QLabel* titleLabel() const { return m_titleLabel; }
+
+    // Re-evaluates the enabling of every implemented action and toolbar element
+    // and the title; called after every command.
+    void refreshCommands();
+
+    // File commands of Parts 1.1 and 1.2, callable from tests and installers.
+    void newSession();                 // mnuNewFile: show fraOpenNew
+    bool createNewSession();           // cmdNewSegs
+    void openSession();                // mnuOpenFile
+    void openSessionFile(const QString& path); // a file named on the command line
+    void saveSession();                // mnuSaveFile
+    bool saveSessionAs();              // mnuSaveAs
+    bool closeSession();               // mnuCloseFile
+    void launchFactorySessions();      // mnuLoadSeshns
+    void exitProgram();                // mnuExit
+
+    // Base folder of the factory-session launcher ("C:\Program Files" on Windows).
+    void setFactoryBaseFolder(const QString& folder) { m_factoryBase = folder; }
+
+    // Places the window from the settings (1/1440 inch) and clamps to the screen.
+    void applyWindowSettings();
+
+signals:
+    void toolbarClicked(int index, Qt::MouseButton button);
+    // The session was opened, closed, renamed or restructured.
+    void sessionShown();
+    void sessionClosed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildNewSessionPanel();
+    QAction* addAction(QMenu* menu, const QString& objectName, const QString& text,
+                       const QKeySequence& shortcut = {});
+    void runToolbar(int index, Qt::MouseButton button);
+    void implementFileCommands();
+    void afterSessionChange();
+
+    Workspace& m_workspace;
+    MainWindowHooks m_hooks;
+    std::map<QString, QAction*> m_actions;
+    std::map<QString, QMenu*> m_menus;
+    std::map<QString, std::function<bool()>> m_enabledWhen;
+    QSet<QString> m_implemented;
+    std::array<QLabel*, kToolbarCount> m_toolbar{};
+    std::array<std::function<void(Qt::MouseButton)>, kToolbarCount> m_toolbarCommands{};
+    std::array<std::function<bool()>, kToolbarCount> m_toolbarEnabledWhen{};
+    std::array<bool, kToolbarCount> m_toolbarEnabled{};
+    QLabel* m_titleLabel = nullptr;
+    QFrame* m_newSessionPanel = nullptr; // fraOpenNew
+    QLineEdit* m_numNewSegs = nullptr;   // txtNumNewSegs
+    QVBoxLayout* m_sessionArea = nullptr;
+    QHBoxLayout* m_sideArea = nullptr;
+    QVBoxLayout* m_dialogArea = nullptr;
+    QWidget* m_sessionPanel = nullptr;
+    QString m_factoryBase;
+    bool m_closing = false;
+};
+
+// 1/1440 inch <-> device-independent pixels through the screen's logical DPI.
+int twipsToPixels(double twips);
+int pixelsToTwips(double pixels);
+
+} // namespace corvane::ui
