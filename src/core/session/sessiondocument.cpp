@@ -1,6 +1,7 @@
 #include "session/sessiondocument.h"
 
 #include "session/segmentencoding.h"
+#include "session/sessionbuilder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,13 +120,7 @@ bool SessionDocument::normalizeAll()
 {
     std::vector<SegmentRecord> records = m_file.readAll();
     const std::vector<SegmentRecord> before = records;
-    NormalizeContext context;
-    context.segmentCount = static_cast<int>(records.size());
-    context.segmentRunActive = m_state.segmentRunActive;
-    context.insertInProgress = m_state.insertInProgress;
-    context.softOnPending = true;
-    for (std::size_t i = 0; i < records.size(); ++i)
-        NormalizeSegment(records[i], static_cast<int>(i + 1), context);
+    normalizeRecords(records, m_state.segmentRunActive, m_state.insertInProgress);
     if (records == before)
         return true; // nothing to write back
     return m_file.writeAll(records);
@@ -203,9 +198,7 @@ bool SessionDocument::createNewSession(const QString& countText)
     SegmentRecord templ = defaultSegment();
     if (readSessionRecords(m_folder.templateFile(), templateRecords) && !templateRecords.empty())
         templ = templateRecords.front();
-    std::vector<SegmentRecord> records(count, templ);
-    for (int i = 0; i < count; ++i)
-        records[i].SegNum = static_cast<std::int16_t>(i + 1);
+    const std::vector<SegmentRecord> records = newSessionRecords(count, templ);
     if (!replaceFileContents(m_folder.scratchSession(), packSessionRecords(records)))
         return false;
 

@@ -1,0 +1,22 @@
+#include "sessionio.h"
+
+#include "clicommand.h"
+#include "session/sessiondocument.h"
+#include "session/sessionfile.h"
+
+#include <QFileInfo>
+
+namespace corvane::cli {
+
+bool loadWellFormedSession(const QString& path, std::vector<SegmentRecord>& records)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || !isWellFormedLength(info.size()) || !readSessionRecords(path, records)) {
+        const PromptMessage message = SessionMessages::fileReadError();
+        printError(message.title, message.text);
+        return false;
+    }
+    return true;
+}
+
+} // namespace corvane::cli

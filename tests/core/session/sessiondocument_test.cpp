@@ -1,0 +1,220 @@
+#include "session/atomicfile.h"
+#include "session/sessiondocument.h"
+#include "support/testworkspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+class SessionDocumentTest : public ::testing::Test {
+protected:
+    TestWorkspace tw;
+    SessionDocument& doc() { return tw->document; }
+    SessionState& state() { return tw->session; }
+
+    void SetUp() override
+    {
+        // The template written at start-up.
+        writeSession(tw->folder.templateFile(), {defaultSegment()});
+    }
+};
+
+TEST_F(SessionDocumentTest, MalformedFilesAreRefusedAndNeverRewritten)
+{
+    for (int length : {0, 44, 46, 89}) {
+        const QString path = tw.path(QStringLiteral("bad%1.KR2").arg(length));
+        QByteArray bytes(length, '\x5A');
+        writeFileBytes(path, bytes);
+        tw.prompt.clear();
+        EXPECT_FALSE(doc().openChosenFile(path)) << length;
+        ASSERT_EQ(tw.prompt.messages.size(), 1u);
+        EXPECT_EQ(tw.prompt.last().title, QStringLiteral("File read ERROR!"));
+        EXPECT_EQ(tw.prompt.last().text,
+                  QStringLiteral("Improper file structure or file corrupt.\rUse 'NEW FILE' as a starting file."));
+        EXPECT_EQ(tw.prompt.last().icon, PromptIcon::Exclamation);
+        EXPECT_FALSE(state().tableShown);
+        EXPECT_EQ(readFileBytes(path), bytes) << length;
+        // Closing it afterwards asks nothing and leaves it alone as well.
+        EXPECT_TRUE(doc().closeSession([] { return false; }));
+        EXPECT_EQ(readFileBytes(path), bytes) << length;
+    }
+}
+
+TEST_F(SessionDocumentTest, OneRecordFileOpensWithDeleteDisabled)
+{
+    const QString path = tw.path(QStringLiteral("one.KR2"));
+    writeSession(path, {regularSegment(7)});
+    ASSERT_TRUE(doc().openChosenFile(path));
+    EXPECT_EQ(state().segmentCount, 1);
+    EXPECT_TRUE(state().tableShown);
+    EXPECT_FALSE(state().deleteEnabled);
+    EXPECT_TRUE(state().insertEnabled);
+    EXPECT_EQ(state().currentSessionName, QStringLiteral("one.KR2"));
+    SegmentRecord r;
+    ASSERT_TRUE(doc().readSegment(1, r));
+    EXPECT_EQ(r.SegNum, 1);
+    EXPECT_EQ(r.SoftFlags, 64 | 32 | 8 | 128 | 16 | 4); // both soft on and soft off, last segment
+}
+
+TEST_F(SessionDocumentTest, OpenAddsSoftFlagsAroundLeadingSpecialSegments)
+{
+    const QString path = tw.path(QStringLiteral("spcl.KR2"));
+    SegmentRecord a = regularSegment(), b = regularSegment();
+    a.SoftFlags = b.SoftFlags = 0;
+    writeSession(path, {specialSegment(SegmentKind::Supplemental), a, b, specialSegment(SegmentKind::Supplemental)});
+    ASSERT_TRUE(doc().openChosenFile(path));
+    const auto records = readSession(path);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].SoftFlags, 0x11); // special records keep their bytes
+    EXPECT_EQ(records[1].SoftFlags, 32 | 8);
+    EXPECT_EQ(records[2].SoftFlags, 0); // the last record is special: no soft off moves elsewhere
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(records[i].SegNum, i + 1);
+}
+
+TEST_F(SessionDocumentTest, CreateNewSessionRefusesOutOfRangeCounts)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    } const cases[] = {
+        {"0", "You must insert at least one segment in the sesson.\r\nPlease enter another value."},
+        {"", "You must insert at least one segment in the sesson.\r\nPlease enter another value."},
+        {"501", "The maximum number of segments allowed\r\nin a session is 500.\r\nPlease enter another value."},
+    };
+    for (const auto& c : cases) {
+        tw.prompt.clear();
+        EXPECT_FALSE(doc().createNewSession(QString::fromLatin1(c.text)));
+        ASSERT_EQ(tw.prompt.messages.size(), 1u);
+        EXPECT_EQ(tw.prompt.last().title, QStringLiteral("Create New Session"));
+        EXPECT_EQ(tw.prompt.last().text, QString::fromLatin1(c.message));
+        EXPECT_FALSE(QFile::exists(tw->folder.scratchSession()));
+    }
+}
+
+TEST_F(SessionDocumentTest, CreateFiveHundredSegmentsDisablesInsert)
+{
+    ASSERT_TRUE(doc().createNewSession(QStringLiteral("500")));
+    EXPECT_EQ(QFile(tw->folder.scratchSession()).size(), 22500);
+    EXPECT_FALSE(state().insertEnabled);
+    EXPECT_TRUE(state().deleteEnabled);
+    EXPECT_EQ(state().currentSessionName, QStringLiteral("New.KR2"));
+    const auto records = readSession(tw->folder.scratchSession());
+    EXPECT_EQ(records.front().SoftFlags, 64 | 32 | 8);
+    EXPECT_EQ(records.back().SoftFlags, 64 | 128 | 16 | 4);
+    EXPECT_EQ(records.back().SegNum, 500);
+    EXPECT_EQ(readFileBytes(state().backupPath), readFileBytes(tw->folder.templateFile()));
+}
+
+TEST_F(SessionDocumentTest, SavingTheScratchSessionAsksForANameInAnyLetterCase)
+{
+    for (const char* name : {"New.KR2", "new.kr2", "NEW.KR2"}) {
+        const QString path = tw.path(QString::fromLatin1(name));
+        writeSession(path, {regularSegment()});
+        ASSERT_TRUE(doc().openChosenFile(path));
+        EXPECT_EQ(doc().saveSession(), SessionDocument::SaveOutcome::NeedsSaveAs) << name;
+    }
+}
+
+TEST_F(SessionDocumentTest, CloseWithNoRestoresTheFileByteForByte)
+{
+    const QString path = tw.path(QStringLiteral("mine.KR2"));
+    writeSession(path, {regularSegment(), regularSegment()});
+    const QByteArray asOpened = readFileBytes(path); // before open normalizes it
+    ASSERT_TRUE(doc().openChosenFile(path));
+    SegmentRecord r;
+    ASSERT_TRUE(doc().readSegment(2, r));
+    r.Ch1FreqStart = 12.5f;
+    ASSERT_TRUE(doc().writeSegment(2, r));
+    doc().setModified(true);
+    ASSERT_NE(readFileBytes(path), asOpened);
+
+    tw.prompt.queue(PromptAnswer::No);
+    EXPECT_TRUE(doc().closeSession([] { return false; }));
+    EXPECT_EQ(tw.prompt.last().text, QStringLiteral("Save changes to current file?"));
+    EXPECT_EQ(tw.prompt.last().title, QStringLiteral("Close File"));
+    EXPECT_EQ(tw.prompt.last().buttons, PromptButtons::YesNoCancel);
+    EXPECT_EQ(readFileBytes(path), asOpened);
+    EXPECT_FALSE(state().tableShown);
+}
+
+TEST_F(SessionDocumentTest, CloseWithoutChangesAsksNothingAndCancelKeepsTheSession)
+{
+    const QString path = tw.path(QStringLiteral("mine.KR2"));
+    writeSession(path, {regularSegment()});
+    ASSERT_TRUE(doc().openChosenFile(path));
+    EXPECT_TRUE(doc().closeSession([] { return false; }));
+    EXPECT_TRUE(tw.prompt.messages.empty());
+
+    ASSERT_TRUE(doc().openChosenFile(path));
+    doc().setModified(true);
+    tw.prompt.queue(PromptAnswer::Cancel);
+    EXPECT_FALSE(doc().closeSession([] { return false; }));
+    EXPECT_TRUE(state().tableShown);
+    EXPECT_TRUE(state().sessionModified);
+}
+
+TEST_F(SessionDocumentTest, ScratchSessionWhoseSaveAsIsCancelledStaysOpen)
+{
+    ASSERT_TRUE(doc().createNewSession(QStringLiteral("2")));
+    doc().setModified(true);
+    tw.prompt.queue(PromptAnswer::Yes);
+    EXPECT_FALSE(doc().closeSession([] { return false; }));
+    EXPECT_TRUE(state().tableShown);
+    EXPECT_TRUE(QFile::exists(tw->folder.scratchSession()));
+}
+
+TEST_F(SessionDocumentTest, SaveAsWritesTheNewFileAndRevertsTheOldOne)
+{
+    const QString oldPath = tw.path(QStringLiteral("old.KR2"));
+    writeSession(oldPath, {regularSegment(), regularSegment()});
+    const QByteArray asOpened = readFileBytes(oldPath);
+    ASSERT_TRUE(doc().openChosenFile(oldPath));
+    SegmentRecord r;
+    doc().readSegment(1, r);
+    r.PitchStart = 300;
+    doc().writeSegment(1, r);
+    doc().setModified(true);
+
+    const QString newPath = tw.path(QStringLiteral("new name.KR2"));
+    ASSERT_TRUE(doc().saveSessionAs(newPath));
+    EXPECT_EQ(readFileBytes(oldPath), asOpened);
+    EXPECT_EQ(readSession(newPath)[0].PitchStart, 300);
+    EXPECT_EQ(state().currentSessionName, QStringLiteral("new name.KR2"));
+    EXPECT_FALSE(state().sessionModified);
+    EXPECT_EQ(readFileBytes(state().backupPath), readFileBytes(newPath));
+}
+
+TEST_F(SessionDocumentTest, SaveAsUnderItsOwnNameKeepsTheChanges)
+{
+    const QString path = tw.path(QStringLiteral("same.KR2"));
+    writeSession(path, {regularSegment()});
+    ASSERT_TRUE(doc().openChosenFile(path));
+    SegmentRecord r;
+    doc().readSegment(1, r);
+    r.PitchStart = 300;
+    doc().writeSegment(1, r);
+    ASSERT_TRUE(doc().saveSessionAs(path));
+    EXPECT_EQ(readSession(path)[0].PitchStart, 300);
+}
+
+TEST(AtomicFile, FailedRenameLeavesTheOldFileAndNoTemporary)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("t.KR2"));
+    writeFileBytes(target, QByteArray("old"));
+    setBeforeRenameHookForTesting([](const QString&, const QString&) { return false; });
+    EXPECT_FALSE(replaceFileContents(target, QByteArray("new")));
+    setBeforeRenameHookForTesting(nullptr);
+    EXPECT_EQ(readFileBytes(target), QByteArray("old"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(replaceFileContents(target, QByteArray("new")));
+    EXPECT_EQ(readFileBytes(target), QByteArray("new"));
+}
+
+} // namespace
