@@ -20,7 +20,7 @@ endfunction()
 function(corvane_gui_gtest name dir)
     file(GLOB _sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     add_executable(${name} ${_sources} ${PROJECT_SOURCE_DIR}/tests/support/main/gui_main.cpp)
-    _corvane_register_test(${name} ${ARGN} Qt6::Widgets)
+    _corvane_register_test(${name} ${ARGN} Qt6::Widgets Qt6::Test)
 endfunction()
 
 function(_corvane_register_test name)
