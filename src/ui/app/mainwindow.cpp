@@ -93,15 +93,13 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     outer->addLayout(m_dialogArea);
     buildNewSessionPanel();
 
-    auto* body = new QHBoxLayout;
-    m_sideArea = new QHBoxLayout;
-    body->addLayout(m_sideArea);
     m_sessionPanel = new QWidget(central);
     m_sessionPanel->setObjectName(QStringLiteral("sessionPanel"));
     m_sessionArea = new QVBoxLayout(m_sessionPanel);
     m_sessionArea->setContentsMargins(0, 0, 0, 0);
-    body->addWidget(m_sessionPanel, 1);
-    outer->addLayout(body, 1);
+    outer->addWidget(m_sessionPanel, 1);
+    m_sideArea = new QVBoxLayout;
+    outer->addLayout(m_sideArea);
     outer->addStretch(0);
     setCentralWidget(central);
 
@@ -228,6 +226,9 @@ void MainWindow::buildToolbar()
         label->setBackgroundRole(QPalette::Button);
         label->setForegroundRole(QPalette::ButtonText);
         label->setMinimumHeight(34);
+        QFont small = label->font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        label->setFont(small);
         label->installEventFilter(this);
         label->setEnabled(false);
         m_toolbar[i] = label;

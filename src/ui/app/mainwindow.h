@@ -80,7 +80,9 @@ public:
 
     // Layout areas for the panels of the subsystems.
     QVBoxLayout* sessionArea() const { return m_sessionArea; }   // grid and editor (shown with the table)
-    QHBoxLayout* sidePanelArea() const { return m_sideArea; }    // sensor and buffer-code panels
+    // Read-only panels stacked under the session table (buffer codes, sensors),
+    // each shown only while its menu item is checked.
+    QVBoxLayout* sidePanelArea() const { return m_sideArea; }
     QVBoxLayout* dialogArea() const { return m_dialogArea; }     // small floating panels (fraSelctPort, ...)
     QLabel* titleLabel() const { return m_titleLabel; }
 
@@ -139,7 +141,7 @@ private:
     QFrame* m_newSessionPanel = nullptr; // fraOpenNew
     QLineEdit* m_numNewSegs = nullptr;   // txtNumNewSegs
     QVBoxLayout* m_sessionArea = nullptr;
-    QHBoxLayout* m_sideArea = nullptr;
+    QVBoxLayout* m_sideArea = nullptr;
     QVBoxLayout* m_dialogArea = nullptr;
     QWidget* m_sessionPanel = nullptr;
     QString m_factoryBase;
