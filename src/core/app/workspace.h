@@ -4,6 +4,7 @@
 // a temporary folder with fake seams.
 
 #include "app/settingsfile.h"
+#include "link/linkstate.h"
 #include "seams/clock.h"
 #include "seams/prompt.h"
 #include "seams/waiter.h"
@@ -31,6 +32,7 @@ public:
     Settings settings;
     SessionState session;
     SessionDocument document;
+    LinkState link;
 };
 
 } // namespace corvane

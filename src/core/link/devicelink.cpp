@@ -1,0 +1,298 @@
+#include "link/devicelink.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace corvane {
+
+namespace {
+
+// Clears the items disabled while the port is open and tells the window.
+void enableItemsOfOpenPort(LinkState& state)
+{
+    state.portItemsDisabled = false;
+    state.realtimeDisabled = false;
+    if (state.commandsChanged)
+        state.commandsChanged();
+}
+
+bool isLiveBaud(const QString& baud)
+{
+    return baud == QLatin1String(kLiveBaud);
+}
+
+} // namespace
+
+QString portEventText(PortEvent event)
+{
+    switch (event) {
+    case PortEvent::CtsTimeout:
+        return QStringLiteral("Clear to Send Time Out");
+    case PortEvent::DsrTimeout:
+        return QStringLiteral("Data Set Ready Time Out");
+    case PortEvent::TransmitBufferFull:
+        return QStringLiteral("Transmit Buffer Full");
+    case PortEvent::DcbError:
+        return QStringLiteral("DCB Error");
+    case PortEvent::DeviceLost:
+        return QStringLiteral("The serial port stopped working and has been closed.");
+    case PortEvent::ReceiveOverflow:
+        break;
+    }
+    return {};
+}
+
+bool DeviceLink::portOpen() const
+{
+    return m_state.port && m_state.port->isOpen();
+}
+
+void DeviceLink::attachPort(DevicePort& port)
+{
+    m_state.port = &port;
+    LinkState* state = &m_state;
+    Prompt* prompt = &m_prompt;
+    QObject::connect(&port, &DevicePort::dataReceived, &port, [state] {
+        if (state->dataReceived)
+            state->dataReceived();
+    });
+    QObject::connect(&port, &DevicePort::portEvent, &port,
+                     [state, prompt, p = &port](PortEvent event, const QString& detail) {
+        if (event == PortEvent::ReceiveOverflow) {
+            p->discardInput();
+            return;
+        }
+        QString text = portEventText(event);
+        if (event == PortEvent::DeviceLost) {
+            // The adapter has closed the port; the next tick discards the queue.
+            enableItemsOfOpenPort(*state);
+            if (!detail.isEmpty())
+                text += QStringLiteral("\n") + detail;
+        }
+        prompt->ask(PromptMessage{QStringLiteral("ERROR!"), text, PromptIcon::None, PromptButtons::Ok});
+    });
+}
+
+void DeviceLink::EnqueueFrame()
+{
+    // Copy the frame first: while we wait for space the receive handler may
+    // build its own frame in FrameBuffer, and the sender's frame must not be
+    // replaced by it.
+    const TransmitFrame frame = m_state.frameBuffer;
+    if (m_state.queueCount > kTransmitQueueSlots - 1) {
+        const bool roomMade = m_waiter.waitUntil(
+            [this] { return m_state.queueCount <= kTransmitQueueSlots - 1; }, m_state.abortWaits);
+        if (!roomMade)
+            return; // dropped without notice
+    }
+    m_state.queueCount = static_cast<std::int16_t>(std::max<int>(m_state.queueCount, 0) + 1);
+    m_state.transmitQueue[static_cast<std::size_t>(m_state.queueCount - 1)] = frame;
+}
+
+void DeviceLink::OpenDevicePort()
+{
+    DevicePort* port = m_state.port;
+    if (!port || port->isOpen())
+        return;
+    if (port->open(m_state.commPortNumber, portSettingsText(m_state.deviceBaud)) != PortOpened)
+        return; // silent: the next tick discards whatever was queued
+    port->setDtr(false);
+    port->setRts(true);
+    m_state.portItemsDisabled = true;
+    m_state.realtimeDisabled = !isLiveBaud(m_state.deviceBaud);
+    if (m_state.commandsChanged)
+        m_state.commandsChanged();
+    if (isLiveBaud(m_state.deviceBaud))
+        QueueLiveMarker();
+}
+
+void DeviceLink::CloseDevicePort()
+{
+    DevicePort* port = m_state.port;
+    if (!port || !port->isOpen())
+        return;
+    if (isLiveBaud(m_state.deviceBaud))
+        QueueLiveMarker();
+    const bool& abort = m_state.abortWaits;
+    const bool drained = m_waiter.waitUntil([this] { return m_state.queueCount <= 0; }, abort)
+        && m_waiter.waitUntil([port] { return !port->isOpen() || port->bytesToWrite() < 1; }, abort);
+    if (drained)
+        waitTicks(10);
+    m_state.queueCount = 0;
+    if (port->isOpen()) {
+        port->discardOutput();
+        port->setDtr(true);
+        port->setRts(false);
+        port->close();
+    }
+    restoreItemsAfterClose();
+}
+
+void DeviceLink::restoreItemsAfterClose()
+{
+    enableItemsOfOpenPort(m_state);
+}
+
+bool DeviceLink::waitTicks(int ticks)
+{
+    m_state.waitTicks = static_cast<std::int16_t>(ticks);
+    return m_waiter.waitUntil([this] { return m_state.waitTicks < 1; }, m_state.abortWaits);
+}
+
+bool DeviceLink::probePort(int portNumber)
+{
+    DevicePort* port = m_state.port;
+    if (!port)
+        return false;
+    const int result = port->open(portNumber, portSettingsText(m_state.deviceBaud));
+    if (result == PortAlreadyOpen || result == PortNoSuchPort)
+        return false;
+    if (port->isOpen())
+        port->close();
+    return true;
+}
+
+void DeviceLink::PacingTick()
+{
+    if (m_state.tickRunning)
+        return;
+    m_state.tickRunning = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{m_state.tickRunning};
+
+    auto runDuty = [this](PacingDuty duty) {
+        const auto& work = m_state.duties[static_cast<std::size_t>(duty) - 1];
+        if (work)
+            work();
+    };
+    runDuty(PacingDuty::StartUpRefresh);
+    runDuty(PacingDuty::RunStep);
+    const UploadProgressView view = advanceUploadProgress();
+    if (m_state.showUploadProgress)
+        m_state.showUploadProgress(view);
+    runDuty(PacingDuty::SetAllBlink);
+    runDuty(PacingDuty::SensorFade);
+    if (m_state.waitTicks > 0)
+        --m_state.waitTicks;
+    sendOneFrame();
+}
+
+void DeviceLink::sendOneFrame()
+{
+    if (m_state.holdOffTicks > 0) {
+        --m_state.holdOffTicks;
+        return;
+    }
+    if (m_state.queueCount < 0)
+        m_state.queueCount = 0;
+    if (m_state.queueCount == 0)
+        return;
+
+    // Take slot 1 and shift the rest down by one slot.
+    m_state.sentFrame = m_state.transmitQueue[0];
+    std::copy(m_state.transmitQueue.begin() + 1, m_state.transmitQueue.begin() + m_state.queueCount,
+              m_state.transmitQueue.begin());
+    --m_state.queueCount;
+
+    DevicePort* port = m_state.port;
+    if (!port || !port->isOpen()) {
+        m_state.queueCount = 0; // the whole queue is discarded
+        return;
+    }
+    const bool outputEmpty = m_waiter.waitUntil(
+        [port] { return !port->isOpen() || port->bytesToWrite() < 1; }, m_state.abortWaits);
+    if (!outputEmpty)
+        return; // aborted: the frame is lost
+    if (!port->isOpen()) {
+        m_state.queueCount = 0;
+        return;
+    }
+    const int n = wireLength(m_state.sentFrame);
+    for (int i = 1; i <= n; ++i)
+        port->write(QByteArray(1, static_cast<char>(m_state.sentFrame[static_cast<std::size_t>(i)])));
+
+    const int holdOff = holdOffAfter(m_state.sentFrame[3]);
+    if (holdOff >= 0)
+        m_state.holdOffTicks = static_cast<std::int16_t>(holdOff);
+}
+
+UploadProgressView DeviceLink::advanceUploadProgress()
+{
+    UploadProgress& u = m_state.upload;
+    UploadProgressView view;
+    if (!u.active)
+        return view;
+    view.visible = true;
+    if (u.starting) {
+        u.starting = false;
+        u.lastShown = 0;
+        view.justStarted = true;
+    }
+    view.label = QStringLiteral("Uploading ") + u.name + QStringLiteral(" Data.");
+    if (u.total < 1) {
+        u.draining = false;
+        view.visible = false;
+        return view;
+    }
+    double percent = (static_cast<double>(u.queued) - m_state.queueCount) / u.total * 100.0;
+    percent = std::clamp(percent, 0.0, 100.0);
+    if (percent > u.lastShown)
+        u.lastShown = std::nearbyint(percent); // to nearest, halves to even
+    else if (percent < u.lastShown)
+        percent = u.lastShown;
+    view.barValue = static_cast<int>(percent);
+    if (m_state.queueCount == 0 && u.draining)
+        u.draining = false;
+    return view;
+}
+
+void DeviceLink::QueueLiveMarker()
+{
+    buildLiveMarker(m_state.frameBuffer);
+    EnqueueFrame();
+}
+
+void DeviceLink::QueueLiveSegment(const DeviceBytes& workRecordDevice, LiveRow row)
+{
+    buildLiveSegment(m_state.frameBuffer, workRecordDevice, row);
+    EnqueueFrame();
+}
+
+void DeviceLink::QueueRunSegment(const DeviceBytes& recordDevice)
+{
+    buildRunSegment(m_state.frameBuffer, recordDevice);
+    EnqueueFrame();
+}
+
+bool DeviceLink::openForOneCommand()
+{
+    if (portOpen())
+        return false;
+    m_state.deviceBaud = QString::fromLatin1(kLiveBaud);
+    OpenDevicePort();
+    return true;
+}
+
+void DeviceLink::SendBiofeedbackSettings(const BiofeedbackBlock& block, bool updateDefaults)
+{
+    const bool openedHere = openForOneCommand();
+    buildBiofeedbackFirstHalf(m_state.frameBuffer, block);
+    EnqueueFrame();
+    buildBiofeedbackSecondHalf(m_state.frameBuffer, block, updateDefaults);
+    EnqueueFrame();
+    if (openedHere)
+        CloseDevicePort();
+}
+
+void DeviceLink::SendSupplementalCommand(const SupplementalBlock& block, bool updateDefaults)
+{
+    const bool openedHere = openForOneCommand();
+    buildSupplementalCommand(m_state.frameBuffer, block, updateDefaults);
+    EnqueueFrame();
+    if (openedHere)
+        CloseDevicePort();
+}
+
+} // namespace corvane

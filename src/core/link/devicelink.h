@@ -1,0 +1,76 @@
+#pragma once
+// The operations of the device link on LinkState: queuing frames, opening and
+// closing the port, the pacing tick and the send sequences of the message set.
+//
+// DeviceLink holds no state of its own; any part of the program can make one
+// from the workspace's LinkState and seams when it needs to send something.
+
+#include "link/deviceport.h"
+#include "link/linkstate.h"
+#include "seams/prompt.h"
+#include "seams/waiter.h"
+
+namespace corvane {
+
+class DeviceLink {
+public:
+    DeviceLink(LinkState& state, Waiter& waiter, Prompt& prompt)
+        : m_state(state), m_waiter(waiter), m_prompt(prompt)
+    {
+    }
+
+    LinkState& state() { return m_state; }
+    Waiter& waiter() { return m_waiter; }
+    Prompt& prompt() { return m_prompt; }
+    DevicePort* port() const { return m_state.port; }
+    bool portOpen() const;
+
+    // Makes `port` the program's port and handles its events: error events show
+    // their "ERROR!" message, an overflow discards the waiting input, received
+    // data goes to LinkState::dataReceived. Call once per port.
+    void attachPort(DevicePort& port);
+
+    // Appends a copy of FrameBuffer to the queue; waits for space while the
+    // queue is full and drops the frame when AbortWaits ends the wait.
+    void EnqueueFrame();
+    // Opens the port with CommPortNumber and DeviceBaud unless it is open.
+    void OpenDevicePort();
+    // Drains the queue and the port's output, then closes it.
+    void CloseDevicePort();
+    // Timer1's tick.
+    void PacingTick();
+
+    // Sets WaitTicks and waits until the tick has counted it down (false when aborted).
+    bool waitTicks(int ticks);
+
+    // Trial open for the port scan: true when the port counts as available (the
+    // attempt did not fail with 8005 or 8002). The port is closed again.
+    bool probePort(int portNumber);
+
+    // Message builders that queue at once (no events run between filling
+    // FrameBuffer and queuing it).
+    void QueueLiveMarker();
+    void QueueLiveSegment(const DeviceBytes& workRecordDevice, LiveRow row);
+    void QueueRunSegment(const DeviceBytes& recordDevice);
+    // Opens the port at 4800 if it is closed, sends the block and closes the
+    // port again only if this call opened it.
+    void SendBiofeedbackSettings(const BiofeedbackBlock& block, bool updateDefaults);
+    void SendSupplementalCommand(const SupplementalBlock& block, bool updateDefaults);
+
+    // Duty 3 on its own (the tick calls it); returns what the panel shows.
+    UploadProgressView advanceUploadProgress();
+
+private:
+    void sendOneFrame();
+    void restoreItemsAfterClose();
+    bool openForOneCommand();
+
+    LinkState& m_state;
+    Waiter& m_waiter;
+    Prompt& m_prompt;
+};
+
+// The text of a port event's "ERROR!" message; empty for events without one.
+QString portEventText(PortEvent event);
+
+} // namespace corvane
