@@ -4,6 +4,7 @@
 // a temporary folder with fake seams.
 
 #include "app/settingsfile.h"
+#include "editor/editorstate.h"
 #include "link/linkstate.h"
 #include "seams/clock.h"
 #include "seams/prompt.h"
@@ -32,6 +33,7 @@ public:
     Settings settings;
     SessionState session;
     SessionDocument document;
+    EditorState editor;
     LinkState link;
 };
 

@@ -1,0 +1,146 @@
+#include "editor/segmenteditor.h"
+
+#include "editor/valuekind.h"
+
+#include <algorithm>
+
+namespace corvane {
+
+SegmentEditor::SegmentEditor(SessionDocument& document, EditorState& editor)
+    : m_document(document), m_editor(editor)
+{
+    m_fields = fieldsFromRecord(m_base);
+}
+
+SegmentRecord SegmentEditor::loadSegment(int n)
+{
+    SessionState& s = session();
+    n = std::clamp(n, 1, std::max(s.segmentCount, 1));
+    s.segmentInEditor = n;
+    SegmentRecord record;
+    if (m_document.readSegment(n, record))
+        m_base = record;
+    m_fields = fieldsFromRecord(m_base);
+    return m_base;
+}
+
+const SegmentRecord& SegmentEditor::encode()
+{
+    m_editor.work = encodeEditorSegment(m_fields, m_base, session().segmentCount);
+    return m_editor.work;
+}
+
+bool SegmentEditor::commitToRecord(int n)
+{
+    SessionState& s = session();
+    if (s.segmentCount < 1)
+        return false;
+    n = std::clamp(n, 1, s.segmentCount);
+    SegmentRecord record;
+    if (!m_document.readSegment(n, record) || !record.isRegular())
+        return false;
+
+    // The device bytes come from encoding exactly what the fields show now, so
+    // they can never lag behind the values written beside them.
+    m_base = record;
+    const SegmentRecord work = encode();
+    SegmentRecord updated = record;
+    updated.SegNum = static_cast<std::int16_t>(n);
+    for (int p = 1; p < kParamCount; ++p)
+        setParamFromText(updated, p, m_fields.text[p]);
+    updated.setDeviceBytes(work.deviceBytes());
+
+    if (updated == record)
+        return true;
+    if (!m_document.writeSegment(n, updated))
+        return false;
+    m_base = updated;
+    m_document.setModified(true);
+    return true;
+}
+
+SegmentRange SegmentEditor::clampedSelection() const
+{
+    const SessionState& s = m_document.state();
+    SegmentRange range{s.selectionStart, s.selectionFinish};
+    range.finish = std::min(range.finish, s.segmentCount);
+    range.start = std::max(range.start, 1);
+    range.finish = std::max(range.finish, range.start);
+    return range;
+}
+
+NormalizeContext SegmentEditor::normalizeContext() const
+{
+    const SessionState& s = m_document.state();
+    NormalizeContext context;
+    context.segmentCount = s.segmentCount;
+    context.segmentRunActive = s.segmentRunActive;
+    context.insertInProgress = s.insertInProgress;
+    return context;
+}
+
+template <typename Change>
+void SegmentEditor::changeRegularSegments(const Change& change)
+{
+    const SegmentRange range = clampedSelection();
+    bool modified = false;
+    for (int n = range.start; n <= range.finish; ++n) {
+        SegmentRecord record;
+        if (!m_document.readSegment(n, record) || !record.isRegular())
+            continue;
+        const SegmentRecord before = record;
+        change(record, n);
+        if (record == before)
+            continue;
+        if (m_document.writeSegment(n, record))
+            modified = true;
+        if (n == session().segmentInEditor)
+            m_base = record;
+    }
+    if (modified)
+        m_document.setModified(true);
+}
+
+void SegmentEditor::applyToSelection(const QString& value)
+{
+    const int param = m_editor.currentParam;
+    if (param < 1 || param >= kParamCount)
+        return;
+    changeRegularSegments([&](SegmentRecord& record, int n) {
+        setParamFromText(record, param, value);
+        NormalizeContext context = normalizeContext();
+        NormalizeSegment(record, n, context);
+    });
+}
+
+void SegmentEditor::writeOptionOverSelection(int element, bool on)
+{
+    if (element < 0 || element >= kOptionCount)
+        return;
+    changeRegularSegments([&](SegmentRecord& record, int n) {
+        setOptionFlag(record, element, on);
+        NormalizeContext context = normalizeContext();
+        NormalizeSegment(record, n, context);
+    });
+    // The editor's box shows what its own record now holds (the last segment
+    // keeps its soft off), so that committing the editor cannot undo the rule.
+    SegmentRecord inEditor;
+    const SegmentRange range = clampedSelection();
+    const int n = session().segmentInEditor;
+    if (n >= range.start && n <= range.finish && m_document.readSegment(n, inEditor) && inEditor.isRegular())
+        m_fields.checked[element] = optionFlagSet(inEditor, element);
+    else
+        m_fields.checked[element] = on;
+    m_fields.applyEnablingRules();
+}
+
+void SegmentEditor::writeSoundTableOverSelection(int table)
+{
+    table &= kSoftSoundTableMask;
+    changeRegularSegments([&](SegmentRecord& record, int) {
+        record.SoftFlags = static_cast<std::uint8_t>((record.SoftFlags & ~kSoftSoundTableMask) | table);
+    });
+    m_fields.soundTable = table;
+}
+
+} // namespace corvane
