@@ -2,10 +2,14 @@
 
 #include "app/lifecycle.h"
 #include "app/workspace.h"
+#include "link/devicelink.h"
+#include "link/portselector.h"
+#include "linkserial/serialdeviceport.h"
 #include "seams/clock.h"
 #include "seams/waiter.h"
 #include "ui/app/mainwindow.h"
 #include "ui/app/qtprompt.h"
+#include "ui/link/linkui.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -61,6 +65,10 @@ int main(int argc, char** argv)
     parser.addOption({QStringLiteral("factory-base"),
                       QStringLiteral("Base folder of the factory session archive's folders (default: the program folder)."),
                       QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("port"),
+                      QStringLiteral("Device behind port number N (1-4): a serial device path or \"sim\" for the "
+                                     "built-in simulated unit. Repeatable; overrides CORVANE_PORTS=1=PATH,2=sim."),
+                      QStringLiteral("N=PATH")});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Session file (.KR2) to open."));
     parser.process(app);
 
@@ -88,6 +96,14 @@ int main(int argc, char** argv)
                                     ? parser.value(QStringLiteral("factory-base"))
                                     : home);
     // Subsystem installers run here, each adding its panels and commands.
+    const PortMapResult ports = portMapFromEnvironment(parser.values(QStringLiteral("port")));
+    if (!ports.error.isEmpty()) {
+        QMessageBox::warning(nullptr, QString::fromLatin1(kProgramTitle), ports.error);
+    }
+    PortSelector devicePort(ports.map, std::make_unique<SerialDevicePort>(ports.map), clock);
+    DeviceLink deviceLink(workspace.link, waiter, prompt);
+    deviceLink.attachPort(devicePort);
+    ui::installLinkUi(window, deviceLink);
 
     window.applyWindowSettings();
     window.show();

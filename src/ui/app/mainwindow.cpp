@@ -302,6 +302,31 @@ bool MainWindow::isToolbarEnabled(int index) const
     return m_toolbarEnabled[index];
 }
 
+void MainWindow::addEnablingCondition(const QString& objectName, std::function<bool()> condition)
+{
+    m_extraConditions[objectName].push_back(std::move(condition));
+    refreshCommands();
+}
+
+void MainWindow::addToolbarCondition(int index, std::function<bool()> condition)
+{
+    m_toolbarExtraConditions[index].push_back(std::move(condition));
+    refreshCommands();
+}
+
+namespace {
+
+bool allHold(const std::vector<std::function<bool()>>& conditions)
+{
+    for (const auto& condition : conditions) {
+        if (!condition())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 void MainWindow::refreshCommands()
 {
     for (auto& [name, action] : m_actions) {
@@ -310,12 +335,13 @@ void MainWindow::refreshCommands()
             continue;
         }
         const auto& rule = m_enabledWhen[name];
-        action->setEnabled(!rule || rule());
+        const auto extra = m_extraConditions.find(name);
+        action->setEnabled((!rule || rule()) && (extra == m_extraConditions.end() || allHold(extra->second)));
     }
     for (int i = 0; i < kToolbarCount; ++i) {
         const bool implemented = static_cast<bool>(m_toolbarCommands[i]);
         const auto& rule = m_toolbarEnabledWhen[i];
-        setToolbarEnabled(i, implemented && (!rule || rule()));
+        setToolbarEnabled(i, implemented && (!rule || rule()) && allHold(m_toolbarExtraConditions[i]));
     }
     const SessionState& s = m_workspace.session;
     m_titleLabel->setText(s.tableShown || s.sessionOpen ? s.currentSessionName : QString());

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -86,6 +87,11 @@ public:
     QVBoxLayout* dialogArea() const { return m_dialogArea; }     // small floating panels (fraSelctPort, ...)
     QLabel* titleLabel() const { return m_titleLabel; }
 
+    // A further condition ANDed into the enabling of an action or toolbar element,
+    // whoever implements it (the items the device link disables while the port is open).
+    void addEnablingCondition(const QString& objectName, std::function<bool()> condition);
+    void addToolbarCondition(int index, std::function<bool()> condition);
+
     // Re-evaluates the enabling of every implemented action and toolbar element
     // and the title; called after every command.
     void refreshCommands();
@@ -137,6 +143,8 @@ private:
     std::array<std::function<void(Qt::MouseButton)>, kToolbarCount> m_toolbarCommands{};
     std::array<std::function<bool()>, kToolbarCount> m_toolbarEnabledWhen{};
     std::array<bool, kToolbarCount> m_toolbarEnabled{};
+    std::map<QString, std::vector<std::function<bool()>>> m_extraConditions;
+    std::array<std::vector<std::function<bool()>>, kToolbarCount> m_toolbarExtraConditions{};
     QLabel* m_titleLabel = nullptr;
     QFrame* m_newSessionPanel = nullptr; // fraOpenNew
     QLineEdit* m_numNewSegs = nullptr;   // txtNumNewSegs
