@@ -1,0 +1,120 @@
+// corvane frame marker | live FILE SEG start|finish | run FILE SEG: the wire
+// bytes of a frame as the editor sends it, in upper-case hexadecimal pairs.
+
+#include "clicommand.h"
+#include "sessionio.h"
+
+#include "link/editorcontrols.h"
+#include "link/transmitframe.h"
+#include "session/segmentencoding.h"
+#include "session/sessionbuilder.h"
+
+namespace corvane::cli {
+namespace {
+
+void printFrame(const TransmitFrame& frame)
+{
+    printOut(hexPairs(wireBytes(frame)));
+}
+
+// The session as the editor holds it after opening: every record normalized.
+// Returns 0 and fills `record` with segment `segText`, or the exit status.
+int openSegment(const QString& path, const QString& segText, SegmentRecord& record, int& segmentCount)
+{
+    bool numeric = false;
+    const int seg = segText.toInt(&numeric);
+    if (!numeric) {
+        printError({}, QStringLiteral("SEG must be a segment number, not \"%1\".").arg(segText));
+        return ExitUsage;
+    }
+    std::vector<SegmentRecord> records;
+    if (!loadWellFormedSession(path, records))
+        return ExitFailed;
+    normalizeRecords(records);
+    segmentCount = static_cast<int>(records.size());
+    if (seg < 1 || seg > segmentCount) {
+        printError({}, QStringLiteral("The session has segments 1 to %1; there is no segment %2.").arg(segmentCount).arg(seg));
+        return ExitFailed;
+    }
+    record = records[static_cast<size_t>(seg - 1)];
+    return ExitOk;
+}
+
+int runLive(const QStringList& rest)
+{
+    if (rest.size() != 3 || (rest[2] != QLatin1String("start") && rest[2] != QLatin1String("finish"))) {
+        printError({}, QStringLiteral("usage: corvane frame live FILE SEG start|finish"));
+        return ExitUsage;
+    }
+    SegmentRecord record;
+    int segmentCount = 0;
+    if (const int status = openSegment(rest[0], rest[1], record, segmentCount); status != ExitOk)
+        return status;
+    if (!record.isRegular()) {
+        printError({}, QStringLiteral("Segment %1 is a %2 segment; only regular segments are shown live.")
+                           .arg(record.SegNum)
+                           .arg(kindTag(record.kind())));
+        return ExitFailed;
+    }
+    // The editor's controls after loading the record, then the editor step.
+    const EditorControls controls = editorControlsFromRecord(record, record.SegNum, segmentCount);
+    SegmentRecord work = record;
+    EncodeSegment(work, &controls);
+    TransmitFrame frame = initialFrameBuffer();
+    buildLiveSegment(frame, work.deviceBytes(), rest[2] == QLatin1String("start") ? LiveRow::Start : LiveRow::Finish);
+    printFrame(frame);
+    return ExitOk;
+}
+
+int runRun(const QStringList& rest)
+{
+    if (rest.size() != 2) {
+        printError({}, QStringLiteral("usage: corvane frame run FILE SEG"));
+        return ExitUsage;
+    }
+    SegmentRecord record;
+    int segmentCount = 0;
+    if (const int status = openSegment(rest[0], rest[1], record, segmentCount); status != ExitOk)
+        return status;
+    // The first record of a pass carries the run marker.
+    record.ModeFlags |= kModeRunMarker;
+    TransmitFrame frame = initialFrameBuffer();
+    buildRunSegment(frame, record.deviceBytes());
+    printFrame(frame);
+    return ExitOk;
+}
+
+int runFrame(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Print the wire bytes of a frame (its bytes 1..N) as upper-case hexadecimal pairs.\n"
+        "  marker                       the live marker\n"
+        "  live FILE SEG start|finish   segment SEG as the segment editor sends it after loading it\n"
+        "  run FILE SEG                 the frame that starts a pass of Run Session at SEG"));
+    parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("marker, live or run"));
+    parser.addPositionalArgument(QStringLiteral("args"), QStringLiteral("FILE SEG [start|finish]"), QStringLiteral("[args...]"));
+    int exitCode = ExitOk;
+    if (!parseOrExit(parser, args, exitCode))
+        return exitCode;
+    const QStringList positional = parser.positionalArguments();
+    const QString kind = positional.value(0);
+    const QStringList rest = positional.mid(1);
+    if (kind == QLatin1String("marker") && rest.isEmpty()) {
+        TransmitFrame frame = initialFrameBuffer();
+        buildLiveMarker(frame);
+        printFrame(frame);
+        return ExitOk;
+    }
+    if (kind == QLatin1String("live"))
+        return runLive(rest);
+    if (kind == QLatin1String("run"))
+        return runRun(rest);
+    printError({}, QStringLiteral("usage: corvane frame marker | live FILE SEG start|finish | run FILE SEG"));
+    return ExitUsage;
+}
+
+const CliCommandRegistration registerFrame(QStringLiteral("frame"), QStringLiteral("print the wire bytes of a live, run or marker frame"), runFrame);
+
+} // namespace
+} // namespace corvane::cli
