@@ -12,6 +12,7 @@
 #include "session/programfolder.h"
 #include "session/sessiondocument.h"
 #include "session/sessionstate.h"
+#include "session/tableedit_state.h"
 
 namespace corvane {
 
@@ -33,6 +34,7 @@ public:
     Settings settings;
     SessionState session;
     SessionDocument document;
+    TableEditState tableEdit;
     EditorState editor;
     LinkState link;
 };

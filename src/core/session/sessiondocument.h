@@ -72,6 +72,9 @@ public:
 
     // After the record file was replaced (structural edits): reopen and renumber.
     bool reopenAfterReplace() { return openCurrentSession(); }
+    // Structural edits replace the file as a whole: our handle on it is closed
+    // before the rename, and reopenAfterReplace opens the new file.
+    void closeHandleForReplace() { m_file.close(); }
 
     void setModified(bool modified);
 
