@@ -1,0 +1,180 @@
+// corvane edit FILE delete S E | insert-row P | paste P --from OTHER S E:
+// the editor's structural edits for scripts. The file is opened, edited and
+// reopened exactly as the editor does it (normalized before and after), and
+// replaced atomically. A refusal prints the editor's title and text, exits 1
+// and leaves FILE untouched.
+
+#include "clicommand.h"
+#include "sessionio.h"
+
+#include "session/atomicfile.h"
+#include "session/selection.h"
+#include "session/sessionbuilder.h"
+#include "session/sessionfile.h"
+#include "session/tableedit_rules.h"
+
+#include <optional>
+
+namespace corvane::cli {
+namespace {
+
+const char* const kUsage = "usage: corvane edit FILE delete S E\n"
+                           "       corvane edit FILE insert-row P\n"
+                           "       corvane edit FILE paste P --from OTHER S E";
+
+int usageError(const QString& detail = {})
+{
+    printError({}, (detail.isEmpty() ? QString() : detail + QStringLiteral("\n")) + QString::fromLatin1(kUsage));
+    return ExitUsage;
+}
+
+std::optional<int> segmentNumber(const QString& text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+int refused(const PromptMessage& message)
+{
+    printError(message.title, message.text);
+    return ExitFailed;
+}
+
+// A session file as the editor holds it once opened.
+bool openSession(const QString& path, SegmentTable& table)
+{
+    if (!loadWellFormedSession(path, table))
+        return false;
+    normalizeRecords(table);
+    return true;
+}
+
+// Selection numbers as ClampSelection leaves them for a table of this size.
+SessionState selectionOf(const SegmentTable& table, int start, int finish, int editor = 1)
+{
+    SessionState state;
+    state.segmentCount = static_cast<int>(table.size());
+    state.selectionStart = start;
+    state.selectionFinish = finish;
+    state.segmentInEditor = editor;
+    ClampSelection(state);
+    return state;
+}
+
+// The reopen after an edit, then the atomic replacement.
+int store(const QString& path, SegmentTable table)
+{
+    normalizeRecords(table);
+    const FileResult written = replaceFileContents(path, packSessionRecords(table));
+    if (!written) {
+        printError(QStringLiteral("File write ERROR!"), written.error);
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+// What Cut does to the selection start..finish, without the clipboard.
+int deleteRange(const QString& path, SegmentTable table, int start, int finish)
+{
+    const SessionState selection = selectionOf(table, start, finish);
+    int s = selection.selectionStart;
+    int e = selection.selectionFinish;
+    BlockEnds ends;
+    if (const Refusal refusal = MarkBlockEnds(table, s, e, ends))
+        return refused(*refusal);
+    if (const Refusal refusal = DeleteRangeChecked(table, s, e))
+        return refused(*refusal);
+    return store(path, DeleteRange(table, s, e));
+}
+
+int insertBlock(const QString& path, const SegmentTable& table, const SegmentTable& block, int editorSegment,
+                InsertKind kind, const BlockEnds& pastedEnds = {})
+{
+    int insertAt = editorSegment;
+    if (const Refusal refusal = CheckRoom(static_cast<int>(table.size()), static_cast<int>(block.size()), kind))
+        return refused(*refusal);
+    if (const Refusal refusal = CheckInsertion(table, insertAt, blockEndsOf(kind, pastedEnds)))
+        return refused(*refusal);
+    return store(path, InsertBlock(table, block, insertAt));
+}
+
+// Insert with segment P in the editor.
+int insertRow(const QString& path, const SegmentTable& table, int editorSegment)
+{
+    const int p = selectionOf(table, 1, 1, editorSegment).segmentInEditor;
+    SegmentRecord row;
+    if (const Refusal refusal = TransitionSegment(table, p, row))
+        return refused(*refusal);
+    return insertBlock(path, table, {row}, p, InsertKind::Row);
+}
+
+// Copy of start..finish of OTHER, then Paste with segment P in the editor.
+int paste(const QString& path, const SegmentTable& table, int editorSegment, const QString& otherPath, int start,
+          int finish)
+{
+    SegmentTable other;
+    if (!openSession(otherPath, other))
+        return ExitFailed;
+    const SessionState selection = selectionOf(other, start, finish);
+    int s = selection.selectionStart;
+    int e = selection.selectionFinish;
+    BlockEnds ends;
+    if (const Refusal refusal = MarkBlockEnds(other, s, e, ends))
+        return refused(*refusal);
+    const SegmentTable block = CopyRange(other, s, e);
+    const int p = selectionOf(table, 1, 1, editorSegment).segmentInEditor;
+    return insertBlock(path, table, block, p, InsertKind::PastedBlock, ends);
+}
+
+int runEdit(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Structural edits of a session file, as the editor's Cut, Insert and Paste make them.\n\n")
+        + QString::fromLatin1(kUsage)
+        + QStringLiteral("\n\ndelete S E       delete segments S to E (widened over biofeedback pairs)\n"
+                         "insert-row P     insert a transition segment before segment P\n"
+                         "paste P          insert segments S to E of OTHER before segment P"));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Session file (.KR2), rewritten in place."));
+    parser.addPositionalArgument(QStringLiteral("OPERATION"), QStringLiteral("delete, insert-row or paste, with its numbers."));
+    parser.addOption({QStringLiteral("from"), QStringLiteral("Session file to copy from (paste)."), QStringLiteral("OTHER")});
+    int exitCode = ExitOk;
+    if (!parseOrExit(parser, args, exitCode))
+        return exitCode;
+
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() < 2)
+        return usageError();
+    const QString path = positional[0];
+    const QString operation = positional[1];
+    std::vector<int> numbers;
+    for (qsizetype i = 2; i < positional.size(); ++i) {
+        const auto n = segmentNumber(positional[i]);
+        if (!n)
+            return usageError(QStringLiteral("not a segment number: %1").arg(positional[i]));
+        numbers.push_back(*n);
+    }
+    const bool fromGiven = parser.isSet(QStringLiteral("from"));
+    const bool shapeOk = (operation == QLatin1String("delete") && numbers.size() == 2 && !fromGiven)
+                         || (operation == QLatin1String("insert-row") && numbers.size() == 1 && !fromGiven)
+                         || (operation == QLatin1String("paste") && numbers.size() == 3 && fromGiven);
+    if (!shapeOk)
+        return usageError();
+
+    SegmentTable table;
+    if (!openSession(path, table))
+        return ExitFailed; // a malformed file is never rewritten
+    if (operation == QLatin1String("delete"))
+        return deleteRange(path, table, numbers[0], numbers[1]);
+    if (operation == QLatin1String("insert-row"))
+        return insertRow(path, table, numbers[0]);
+    return paste(path, table, numbers[0], parser.value(QStringLiteral("from")), numbers[1], numbers[2]);
+}
+
+const CliCommandRegistration registerEdit(QStringLiteral("edit"),
+                                          QStringLiteral("delete, insert or paste segments of a session file"),
+                                          runEdit);
+
+} // namespace
+} // namespace corvane::cli
