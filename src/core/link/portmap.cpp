@@ -45,6 +45,10 @@ PortMapResult parsePortMap(const QString& env, const QStringList& portOptions, c
     PortMapResult result;
     for (int i = 0; i < kPortCount && i < systemPorts.size(); ++i)
         result.map.assign(i + 1, systemPorts[i]);
+    // With fewer than four serial ports the first free number offers the
+    // simulated unit, so the program can be used with no unit attached.
+    if (systemPorts.size() < kPortCount)
+        result.map.assign(static_cast<int>(systemPorts.size()) + 1, QString::fromLatin1(kSimPortName));
     for (const QString& entry : env.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         if (!entry.trimmed().isEmpty())
             applyEntry(result.map, entry.trimmed(), result.error);

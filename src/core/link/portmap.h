@@ -2,7 +2,8 @@
 // Which device stands behind each of the port numbers 1-4.
 //
 // Defaults are the first four serial ports the system lists (COM1-COM4 on
-// Windows); CORVANE_PORTS ("1=/dev/ttyUSB0,2=sim") overrides them, and each
+// Windows), then the simulated unit on the first number still free;
+// CORVANE_PORTS ("1=/dev/ttyUSB0,2=sim") overrides them, and each
 // --port N=PATH option overrides both. The word "sim" selects the built-in
 // simulated unit.
 

@@ -43,6 +43,7 @@ void placePanel(QWidget* panel, int leftTwips)
 LinkUi::LinkUi(MainWindow& window, const DeviceLink& link) : QObject(&window), m_window(window), m_link(link)
 {
     m_timer1.setObjectName(QStringLiteral("Timer1"));
+    m_timer1.setTimerType(Qt::PreciseTimer); // the pace of the frames
     connect(&m_timer1, &QTimer::timeout, this, [this] { m_link.PacingTick(); });
     buildPortPanel();
     buildRatePanel();

@@ -26,13 +26,25 @@ TEST(PortMap, SystemPortsThenEnvironmentThenOptions)
     EXPECT_FALSE(r.map.isSim(2));
 }
 
+TEST(PortMap, TheFirstFreeNumberOffersTheSimulatedUnit)
+{
+    const PortMapResult none = parsePortMap(QString(), {}, {});
+    EXPECT_TRUE(none.map.isSim(1));
+    EXPECT_TRUE(none.map.pathFor(2).isEmpty());
+    const PortMapResult two = parsePortMap(QString(), {}, {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1")});
+    EXPECT_EQ(two.map.pathFor(2), QStringLiteral("/dev/ttyS1"));
+    EXPECT_TRUE(two.map.isSim(3));
+    const PortMapResult cleared = parsePortMap(QStringLiteral("3="), {}, {QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS1")});
+    EXPECT_TRUE(cleared.map.pathFor(3).isEmpty());
+}
+
 TEST(PortMap, MalformedEntriesAreReportedAndSkipped)
 {
     for (const char* bad : {"5=/dev/x", "0=sim", "x=sim", "/dev/ttyS0", "=sim"}) {
         const PortMapResult r = parsePortMap(QString(), {QString::fromLatin1(bad), QStringLiteral("3=SIM")}, {});
         EXPECT_FALSE(r.error.isEmpty()) << bad;
         EXPECT_TRUE(r.map.isSim(3)) << bad;
-        EXPECT_TRUE(r.map.pathFor(1).isEmpty()) << bad;
+        EXPECT_TRUE(r.map.isSim(1)) << bad; // the default: no serial ports listed
     }
 }
 
