@@ -181,6 +181,20 @@ void DeviceLink::PacingTick()
 
 void DeviceLink::sendOneFrame()
 {
+    DevicePort* port = m_state.port;
+    if (m_state.sentFramePending) {
+        // An earlier tick is still waiting for the line with its frame; this
+        // tick runs inside that wait (something it let run is waiting for the
+        // queue). Finish that frame here once the line is free, so the nested
+        // wait can make progress, and send nothing else.
+        if (!port || !port->isOpen()) {
+            m_state.sentFramePending = false;
+            m_state.queueCount = 0;
+        } else if (port->bytesToWrite() < 1) {
+            writeSentFrame();
+        }
+        return;
+    }
     if (m_state.holdOffTicks > 0) {
         --m_state.holdOffTicks;
         return;
@@ -196,19 +210,35 @@ void DeviceLink::sendOneFrame()
               m_state.transmitQueue.begin());
     --m_state.queueCount;
 
-    DevicePort* port = m_state.port;
     if (!port || !port->isOpen()) {
         m_state.queueCount = 0; // the whole queue is discarded
         return;
     }
-    const bool outputEmpty = m_waiter.waitUntil(
-        [port] { return !port->isOpen() || port->bytesToWrite() < 1; }, m_state.abortWaits);
-    if (!outputEmpty)
-        return; // aborted: the frame is lost
-    if (!port->isOpen()) {
-        m_state.queueCount = 0;
+    // Wait for the line with the tick guard lifted: the ticks that run during
+    // the wait do their countdowns and, if they find the line free first, send
+    // this frame themselves. Writing a frame never lets events run, so two
+    // ticks never write at the same time.
+    m_state.sentFramePending = true;
+    m_state.tickRunning = false;
+    const bool lineFree = m_waiter.waitUntil(
+        [this, port] { return !m_state.sentFramePending || !port->isOpen() || port->bytesToWrite() < 1; },
+        m_state.abortWaits);
+    m_state.tickRunning = true;
+    if (!m_state.sentFramePending)
+        return; // a tick during the wait sent it
+    if (!lineFree || !port->isOpen()) {
+        m_state.sentFramePending = false; // aborted or port gone: the frame is lost
+        if (!port->isOpen())
+            m_state.queueCount = 0;
         return;
     }
+    writeSentFrame();
+}
+
+void DeviceLink::writeSentFrame()
+{
+    m_state.sentFramePending = false;
+    DevicePort* port = m_state.port;
     const int n = wireLength(m_state.sentFrame);
     for (int i = 1; i <= n; ++i)
         port->write(QByteArray(1, static_cast<char>(m_state.sentFrame[static_cast<std::size_t>(i)])));

@@ -62,6 +62,7 @@ public:
 
 private:
     void sendOneFrame();
+    void writeSentFrame();
     void restoreItemsAfterClose();
     bool openForOneCommand();
 

@@ -5,7 +5,7 @@
 //   document name            field
 //   FrameBuffer              frameBuffer
 //   TransmitQueue            transmitQueue (slot 1 = index 0) and queueCount
-//   SentFrame                sentFrame
+//   SentFrame                sentFrame (sentFramePending while it waits for the line)
 //   HoldOffTicks             holdOffTicks
 //   WaitTicks                waitTicks
 //   AbortWaits               abortWaits
@@ -78,7 +78,8 @@ struct LinkState {
 
     UploadProgress upload;
     int timerIntervalMs = 10; // Timer1's current interval; duty 4 uses it
-    bool tickRunning = false; // a tick never starts while the previous one is still sending
+    bool tickRunning = false;      // a tick never starts while the previous one is still running
+    bool sentFramePending = false; // SentFrame was taken from the queue and waits for the line
 
     // Duties 1, 2, 4 and 5, registered by the subsystems that own them.
     std::array<std::function<void()>, kPacingDutyCount> duties{};

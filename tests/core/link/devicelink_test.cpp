@@ -209,6 +209,37 @@ TEST_F(LinkTest, ClosingAt4800SendsTheMarkerAfterEveryEarlierFrame)
     EXPECT_FALSE(state().portItemsDisabled);
 }
 
+TEST_F(LinkTest, ClosingFromInsideATicksWaitForTheLineDrainsEverything)
+{
+    // The user closes the window while a tick waits for the line: the close
+    // runs inside the tick's wait and waits for the queue in turn.
+    openAt("4800");
+    link.PacingTick(); // the marker of the open
+    queueFrame(32, 4);
+    queueFrame(44, 6);
+    port.pendingOutput = 3;
+    port.drainPerQuery = 1;
+    bool closeRequested = false;
+    tw.waiter.maxSteps = 10000;
+    tw.waiter.step = [&] {
+        if (!closeRequested) {
+            closeRequested = true;
+            link.CloseDevicePort();
+            return;
+        }
+        link.PacingTick();
+    };
+    link.PacingTick();
+
+    EXPECT_TRUE(closeRequested);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_LT(tw.waiter.stepsRun, 1000);
+    const QByteArray wire = port.wire();
+    ASSERT_EQ(wire.size(), 5 + 4 + 6 + 5);
+    EXPECT_EQ(wire.right(5), kMarkerWire);
+    EXPECT_FALSE(state().sentFramePending);
+}
+
 TEST_F(LinkTest, ClosingWithAbortWaitsClosesAtOnceAndDropsTheQueue)
 {
     openAt("4800");
