@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include <cerrno>
+#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>

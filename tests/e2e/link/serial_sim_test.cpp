@@ -154,6 +154,79 @@ TEST(SerialToSim, UploadFillsTheDumpedMemoryImage)
     EXPECT_EQ(memory.mid(0x8000 + 200, 56), QByteArray(56, '\xFF')); // padding of the last message
 }
 
+TEST(SerialToSim, SensorPacketsArriveNineBytesAtATime)
+{
+    QProcess sim;
+    sim.start(kCli, {QStringLiteral("sim"), QStringLiteral("--sensors"), QStringLiteral("200")});
+    const QStringList first = readLines(sim, 1, 5000);
+    ASSERT_EQ(first.size(), 1);
+    PortMap map;
+    map.assign(1, first.front());
+    SerialDevicePort port(map);
+    QList<QByteArray> packets;
+    QObject::connect(&port, &DevicePort::dataReceived, [&] { packets << port.read(9); });
+    ASSERT_EQ(port.open(1, QStringLiteral("4800,N,8,1")), PortOpened);
+
+    QElapsedTimer timer;
+    timer.start();
+    while (packets.size() < 12 && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_GE(packets.size(), 12);
+    // The receiver may join the stream anywhere; after the first whole packet
+    // every chunk is one packet with its sum.
+    int checked = 0;
+    for (const QByteArray& p : packets) {
+        ASSERT_EQ(p.size(), 9);
+        if (static_cast<std::uint8_t>(p[0]) != 0xA3)
+            continue;
+        unsigned sum = 0;
+        for (int i = 0; i < 7; ++i)
+            sum += static_cast<std::uint8_t>(p[i]);
+        EXPECT_EQ(static_cast<std::uint8_t>(p[1]), 0x9A);
+        EXPECT_EQ(sum, static_cast<unsigned>(static_cast<std::uint8_t>(p[7]) << 8 | static_cast<std::uint8_t>(p[8])));
+        ++checked;
+    }
+    EXPECT_GE(checked, 10);
+    port.close();
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+
+TEST(SerialToSim, AVanishingDeviceClosesThePortAndIsReportedOnce)
+{
+    QProcess sim;
+    sim.start(kCli, {QStringLiteral("sim")});
+    const QStringList first = readLines(sim, 1, 5000);
+    ASSERT_EQ(first.size(), 1);
+    PortMap map;
+    map.assign(1, first.front());
+    SerialDevicePort port(map);
+    LinkState state;
+    ScriptedPrompt prompt;
+    EventLoopWaiter waiter;
+    DeviceLink link(state, waiter, prompt);
+    link.attachPort(port);
+    state.commPortNumber = 1;
+    state.deviceBaud = QStringLiteral("19200");
+    link.OpenDevicePort();
+    ASSERT_TRUE(port.isOpen());
+    ASSERT_TRUE(state.portItemsDisabled);
+
+    sim.kill(); // the other end of the line goes away
+    sim.waitForFinished(5000);
+    QElapsedTimer timer;
+    timer.start();
+    while (port.isOpen() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(state.portItemsDisabled);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_EQ(prompt.last().title, QStringLiteral("ERROR!"));
+}
+
 TEST(FrameCommand, PrintsTheWireBytesTheEditorSends)
 {
     EXPECT_EQ(runCli({QStringLiteral("frame"), QStringLiteral("marker")}), QStringLiteral("A3 BA 14 01 71"));
