@@ -101,6 +101,8 @@ int main(int argc, char** argv)
         QMessageBox::warning(nullptr, QString::fromLatin1(kProgramTitle), ports.error);
     }
     PortSelector devicePort(ports.map, std::make_unique<SerialDevicePort>(ports.map), clock);
+    // CORVANE_SIM_SENSORS=HZ: the simulated unit passes on sensor readings at HZ per second.
+    devicePort.sim().setSensorRate(qEnvironmentVariable("CORVANE_SIM_SENSORS").toDouble());
     DeviceLink deviceLink(workspace.link, waiter, prompt);
     deviceLink.attachPort(devicePort);
     ui::installLinkUi(window, deviceLink);
