@@ -1,6 +1,9 @@
 #include "linkserial/serialdeviceport.h"
 
+#include <QCollator>
 #include <QSerialPortInfo>
+
+#include <algorithm>
 
 #if defined(Q_OS_UNIX)
 #include <sys/ioctl.h>
@@ -140,7 +143,18 @@ QStringList systemSerialPorts()
     QStringList paths;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
         paths << info.systemLocation();
-    paths.sort();
+    // Adapters (USB and modem-class devices) first: that is where a unit
+    // hangs on a computer of today; then the built-in ports, in number order.
+    QCollator numeric;
+    numeric.setNumericMode(true);
+    auto isAdapter = [](const QString& path) {
+        return path.contains(QLatin1String("USB")) || path.contains(QLatin1String("ACM"));
+    };
+    std::stable_sort(paths.begin(), paths.end(), [&](const QString& a, const QString& b) {
+        if (isAdapter(a) != isAdapter(b))
+            return isAdapter(a);
+        return numeric.compare(a, b) < 0;
+    });
     return paths.mid(0, kPortCount);
 #endif
 }

@@ -46,7 +46,8 @@ private:
     int m_portNumber = 0;
 };
 
-// The first four serial ports the system lists (COM1-COM4 on Windows).
+// The first four serial ports the system lists, adapters (USB, ACM) first and
+// then in number order (COM1-COM4 on Windows).
 QStringList systemSerialPorts();
 
 // The port map of the editor and the command line: system ports, then
