@@ -10,6 +10,7 @@
 #include "ui/app/mainwindow.h"
 #include "ui/app/qtprompt.h"
 #include "ui/link/linkui.h"
+#include "ui/session/tableeditui.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
                                     ? parser.value(QStringLiteral("factory-base"))
                                     : home);
     // Subsystem installers run here, each adding its panels and commands.
+    ui::installTableEditUi(window);
     const PortMapResult ports = portMapFromEnvironment(parser.values(QStringLiteral("port")));
     if (!ports.error.isEmpty()) {
         QMessageBox::warning(nullptr, QString::fromLatin1(kProgramTitle), ports.error);

@@ -1,0 +1,172 @@
+#include "ui/session/tableeditui.h"
+
+#include "ui/app/mainwindow.h"
+#include "ui/session/selectboundarypanel.h"
+
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+namespace {
+
+constexpr int kToolbarInsert = 3;
+constexpr int kToolbarDelete = 4;
+
+// A widget in which Delete and Insert are editing keys of their own.
+bool isTextInput(const QWidget* widget)
+{
+    if (!widget)
+        return false;
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget))
+        return true;
+    const auto* combo = qobject_cast<const QComboBox*>(widget);
+    return combo && combo->isEditable();
+}
+
+} // namespace
+
+TableEditUi::TableEditUi(MainWindow& window)
+    : QObject(&window), m_window(window), m_editor(window.workspace().document, window.workspace().tableEdit)
+{
+    setObjectName(QStringLiteral("tableEditUi"));
+    m_panel = new SelectBoundaryPanel(&window);
+    window.dialogArea()->addWidget(m_panel);
+    connect(m_panel, &SelectBoundaryPanel::accepted, this, [this](const QString& start, const QString& finish) {
+        m_editor.applySelectBoundary(start, finish);
+        afterCommand(false);
+    });
+
+    const SessionState& s = window.workspace().session;
+    auto withSession = [&s] { return s.tableShown; };
+    auto canPaste = [this, &s] { return s.tableShown && m_editor.clipboardExists(); };
+    auto canInsert = [&s] { return s.tableShown && s.insertEnabled; };
+    auto canDelete = [&s] { return s.tableShown && s.deleteEnabled; };
+
+    connectAction(QStringLiteral("mnuSlctAll"), &TableEditUi::selectAll, withSession);
+    connectAction(QStringLiteral("mnuSlctBndry"), &TableEditUi::showSelectBoundary, withSession);
+    connectAction(QStringLiteral("mnuCopy"), &TableEditUi::copy, withSession);
+    connectAction(QStringLiteral("mnuCut"), &TableEditUi::cut, withSession);
+    connectAction(QStringLiteral("mnuPaste"), &TableEditUi::paste, canPaste);
+    connectAction(QStringLiteral("mnuInsertRow"), &TableEditUi::insertSegment, canInsert);
+    connectAction(QStringLiteral("mnuDeleteRow"), &TableEditUi::deleteSegment, canDelete);
+
+    // Standard editing keys: a focused text box claims them for its own text.
+    window.action(QStringLiteral("mnuSlctAll"))->setShortcut(QKeySequence::SelectAll);
+    window.action(QStringLiteral("mnuCopy"))->setShortcut(QKeySequence::Copy);
+    window.action(QStringLiteral("mnuCut"))->setShortcut(QKeySequence::Cut);
+    window.action(QStringLiteral("mnuPaste"))->setShortcut(QKeySequence::Paste);
+    // Delete and Insert are not claimed by every text box, so they go through
+    // a shortcut that looks at the focus first.
+    addGuardedShortcut(QKeySequence(Qt::Key_Delete), QStringLiteral("mnuDeleteRow"), &TableEditUi::deleteSegment);
+    addGuardedShortcut(QKeySequence(Qt::Key_Insert), QStringLiteral("mnuInsertRow"), &TableEditUi::insertSegment);
+
+    // The toolbar commits the editors itself before calling these.
+    window.implementToolbar(kToolbarInsert, [this](Qt::MouseButton) { insertSegment(); }, canInsert);
+    window.implementToolbar(kToolbarDelete, [this](Qt::MouseButton) { deleteSegment(); }, canDelete);
+}
+
+void TableEditUi::connectAction(const QString& name, void (TableEditUi::*slot)(), std::function<bool()> enabledWhen)
+{
+    connect(m_window.action(name), &QAction::triggered, this, slot);
+    m_window.implement(name, std::move(enabledWhen));
+}
+
+void TableEditUi::addGuardedShortcut(const QKeySequence& key, const QString& actionName, void (TableEditUi::*slot)())
+{
+    QAction* action = m_window.action(actionName);
+    // Shown in the menu; the key itself is handled by the shortcut below.
+    action->setText(action->text() + QLatin1Char('\t') + key.toString(QKeySequence::NativeText));
+    auto* shortcut = new QShortcut(key, &m_window);
+    shortcut->setObjectName(actionName + QStringLiteral("Key"));
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, action, slot] {
+        if (isTextInput(QApplication::focusWidget()) || !action->isEnabled())
+            return;
+        (this->*slot)();
+    });
+}
+
+void TableEditUi::commitEditors()
+{
+    if (m_window.hooks().commitAndCloseEditors)
+        m_window.hooks().commitAndCloseEditors();
+}
+
+void TableEditUi::afterCommand(bool structureChanged)
+{
+    if (structureChanged) {
+        if (auto* slider = m_window.findChild<QWidget*>(QStringLiteral("VSlider2")))
+            slider->setFocus(Qt::OtherFocusReason);
+    }
+    if (m_window.workspace().session.tableShown && m_window.hooks().showSessionTable)
+        m_window.hooks().showSessionTable();
+    m_window.refreshCommands();
+}
+
+void TableEditUi::selectAll()
+{
+    commitEditors();
+    m_editor.selectAll();
+    afterCommand(false);
+}
+
+void TableEditUi::showSelectBoundary()
+{
+    if (!m_window.workspace().session.tableShown)
+        return;
+    commitEditors();
+    m_panel->open();
+}
+
+void TableEditUi::copy()
+{
+    commitEditors();
+    m_editor.copySelection();
+    m_window.refreshCommands();
+}
+
+void TableEditUi::cut()
+{
+    commitEditors();
+    afterCommand(m_editor.cutSelection());
+}
+
+void TableEditUi::paste()
+{
+    commitEditors();
+    afterCommand(m_editor.paste());
+}
+
+void TableEditUi::deleteSegment()
+{
+    commitEditors();
+    afterCommand(m_editor.deleteEditorSegment());
+}
+
+void TableEditUi::insertSegment()
+{
+    commitEditors();
+    afterCommand(m_editor.insertRow());
+}
+
+TableEditUi* installTableEditUi(MainWindow& window)
+{
+    return new TableEditUi(window);
+}
+
+void showSelectBoundary(MainWindow& window)
+{
+    if (auto* ui = window.findChild<TableEditUi*>(QStringLiteral("tableEditUi")))
+        ui->showSelectBoundary();
+}
+
+} // namespace corvane::ui
