@@ -6,6 +6,7 @@
 #include "app/settingsfile.h"
 #include "editor/editorstate.h"
 #include "link/linkstate.h"
+#include "manager/managerstate.h"
 #include "seams/clock.h"
 #include "seams/prompt.h"
 #include "seams/waiter.h"
@@ -37,6 +38,7 @@ public:
     TableEditState tableEdit;
     EditorState editor;
     LinkState link;
+    ManagerState manager;
 };
 
 } // namespace corvane

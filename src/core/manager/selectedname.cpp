@@ -1,0 +1,101 @@
+#include "manager/selectedname.h"
+
+#include "manager/managermessages.h"
+#include "manager/managerstate.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace corvane {
+
+QString buildSelectedPath(const QString& folder, const QString& fileName)
+{
+    QString base = QDir::fromNativeSeparators(folder);
+    if (base.endsWith(u'/'))
+        base.chop(1);
+    return base + u'/' + fileName;
+}
+
+QString folderWithSeparator(const QString& folder)
+{
+    QString base = QDir::fromNativeSeparators(folder);
+    return base.endsWith(u'/') ? base : base + u'/';
+}
+
+bool hasDriveOrRoot(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return path.indexOf(u':') == 1;
+#else
+    return QDir::isAbsolutePath(path);
+#endif
+}
+
+SplitPath splitAtLastSeparator(const QString& path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
+    return {path.left(cut), path.mid(cut)};
+}
+
+QString extensionOf(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot < 0 ? QString() : fileName.mid(dot);
+}
+
+NormalizedName NormalizeSelectedName(const QString& selectedPath, const QString& expectedExtension,
+                                     const QString& actionCaption, Prompt& prompt)
+{
+    NormalizedName result;
+    if (!hasDriveOrRoot(selectedPath)) {
+        // Going on with a path that names no place on disk would act relative
+        // to whatever the working folder happens to be: refuse it.
+        prompt.ask(ManagerMessages::colonMissing());
+        result.refused = true;
+        return result;
+    }
+    const SplitPath split = splitAtLastSeparator(selectedPath);
+    result.folder = split.folder;
+    if (split.name.isEmpty())
+        return result;
+
+    const qsizetype dot = split.name.indexOf(u'.');
+    if (dot == 0) {
+        // A name that starts with "." is taken as it stands.
+        result.selectedPath = selectedPath;
+        result.fileName = split.name;
+        return result;
+    }
+    const QString base = dot < 0 ? split.name : split.name.left(dot);
+    result.fileName = base + expectedExtension;
+    result.selectedPath = split.folder + result.fileName;
+
+    const bool reserved = result.fileName.toUpper() == QStringLiteral("NEW.KR2");
+    if (reserved && actionCaption == ActionCaption::SaveAs) {
+        prompt.ask(ManagerMessages::cannotSaveAsNew());
+        result.selectedPath.clear();
+        result.refused = true;
+    } else if (reserved && actionCaption == ActionCaption::RenameFile) {
+        prompt.ask(ManagerMessages::cannotRenameNew());
+        result.selectedPath.clear();
+        result.refused = true;
+    }
+    return result;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QFileInfo infoA(a);
+    const QFileInfo infoB(b);
+    if (infoA.exists() && infoB.exists())
+        return infoA.canonicalFilePath() == infoB.canonicalFilePath();
+#ifdef Q_OS_WIN
+    return infoA.absoluteFilePath().compare(infoB.absoluteFilePath(), Qt::CaseInsensitive) == 0;
+#else
+    return infoA.absoluteFilePath() == infoB.absoluteFilePath();
+#endif
+}
+
+} // namespace corvane

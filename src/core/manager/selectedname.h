@@ -1,0 +1,52 @@
+#pragma once
+// The file-name rules every action of the session manager shares: how the
+// selected path is built from the folder and the name box, and how a typed
+// name is normalised onto the extension the action expects.
+//
+// Paths use "/" as Qt does on every system; names read from album lines may
+// also carry "\" (albums written on Windows).
+
+#include "seams/prompt.h"
+
+#include <QString>
+
+namespace corvane {
+
+// SelectedPath rule: folder with one trailing separator removed, "/", name.
+QString buildSelectedPath(const QString& folder, const QString& fileName);
+
+// The folder with exactly one trailing "/" ("dirFM.Path" + "\").
+QString folderWithSeparator(const QString& folder);
+
+// The path is one a file can be named by. On Windows: the first ":" stands at
+// character position 2 (a drive letter); elsewhere there are no drive letters
+// and the equivalent is an absolute path.
+bool hasDriveOrRoot(const QString& path);
+
+// Splits at the last "/" (or "\"): folder including the separator, and the name.
+struct SplitPath {
+    QString folder;
+    QString name;
+};
+SplitPath splitAtLastSeparator(const QString& path);
+
+// The extension a picked file gives its action: "." + its last suffix
+// ("a.KR2" -> ".KR2"); empty for a name without one.
+QString extensionOf(const QString& fileName);
+
+struct NormalizedName {
+    QString selectedPath; // empty: no valid name (the caller stops)
+    QString folder;       // the folder found, with its trailing "/" (empty when not split)
+    QString fileName;     // the name as normalised
+    bool refused = false; // a message was shown; the caller stops without another
+};
+
+// NormalizeSelectedName: forces expectedExtension onto the name of
+// selectedPath and refuses "New.KR2" for "Save As" and "Rename File".
+NormalizedName NormalizeSelectedName(const QString& selectedPath, const QString& expectedExtension,
+                                     const QString& actionCaption, Prompt& prompt);
+
+// Two paths name the same file (case ignored where the system ignores it).
+bool sameFile(const QString& a, const QString& b);
+
+} // namespace corvane

@@ -1,0 +1,400 @@
+#include "session/oldformat.h"
+
+#include "session/atomicfile.h"
+#include "session/segmentencoding.h"
+#include "session/sessionfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QTextStream>
+
+#include <cstring>
+
+namespace corvane {
+
+namespace {
+
+const QString kSessionTargetExtension = QStringLiteral(".Kr2");
+const QString kEndOfList = QStringLiteral("End of List");
+
+class OldUnpacker {
+public:
+    explicit OldUnpacker(const std::uint8_t* bytes) : m_bytes(bytes) {}
+    std::uint8_t u8() { return m_bytes[m_pos++]; }
+    std::int16_t i16()
+    {
+        const auto value = static_cast<std::uint16_t>(m_bytes[m_pos] | (m_bytes[m_pos + 1] << 8));
+        m_pos += 2;
+        return static_cast<std::int16_t>(value);
+    }
+    float f32()
+    {
+        const std::uint32_t bits = static_cast<std::uint32_t>(m_bytes[m_pos]) | (static_cast<std::uint32_t>(m_bytes[m_pos + 1]) << 8)
+            | (static_cast<std::uint32_t>(m_bytes[m_pos + 2]) << 16) | (static_cast<std::uint32_t>(m_bytes[m_pos + 3]) << 24);
+        m_pos += 4;
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    void text(std::array<char, kSegTimeSize>& out)
+    {
+        for (char& c : out)
+            c = static_cast<char>(m_bytes[m_pos++]);
+    }
+
+private:
+    const std::uint8_t* m_bytes;
+    int m_pos = 0;
+};
+
+class OldPacker {
+public:
+    explicit OldPacker(std::array<std::uint8_t, kOldSegmentRecordSize>& out) : m_out(out) {}
+    void u8(std::uint8_t v) { m_out[m_pos++] = v; }
+    void i16(std::int16_t v)
+    {
+        const auto u = static_cast<std::uint16_t>(v);
+        u8(static_cast<std::uint8_t>(u & 0xFF));
+        u8(static_cast<std::uint8_t>(u >> 8));
+    }
+    void f32(float v)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i)
+            u8(static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF));
+    }
+    void text(const std::array<char, kSegTimeSize>& in)
+    {
+        for (char c : in)
+            u8(static_cast<std::uint8_t>(c));
+    }
+
+private:
+    std::array<std::uint8_t, kOldSegmentRecordSize>& m_out;
+    int m_pos = 0;
+};
+
+SegmentRecord recordFromOld(const OldSegmentRecord& old)
+{
+    SegmentRecord r;
+    r.SegNum = old.segNum;
+    r.Ch1FreqStart = r.Ch2FreqStart = old.freqStart;
+    r.Ch1BriteStart = old.brite1Start;
+    r.Ch2BriteStart = old.brite2Start;
+    r.PitchStart = old.pitchStart;
+    r.Ch1FreqFinish = r.Ch2FreqFinish = old.freqFinish;
+    r.Ch1BriteFinish = old.brite1Finish;
+    r.Ch2BriteFinish = old.brite2Finish;
+    r.PitchFinish = old.pitchFinish;
+    r.SegTime = old.segTime;
+    r.CodeTime = old.codeTime;
+    r.CodeCh1Start = r.CodeCh2Start = old.codeFreqStart;
+    r.CodeCh1Finish = r.CodeCh2Finish = old.codeFreqFinish;
+    r.CodeBrite1 = old.codeBrite1;
+    r.CodeBrite2 = old.codeBrite2;
+    r.CodePitch = old.codePitch;
+    r.CodeScale = old.codeScale;
+    r.SoftFlags = old.softFlags;
+    r.ActiveFlags = old.activeFlags & 15;
+    r.ModeFlags = old.modeFlags & 15;
+    return r;
+}
+
+QStringList filesWithSuffix(const QString& folder, const QString& suffix)
+{
+    // Old files come from a system that ignored letter case, so the suffix is
+    // matched without it everywhere.
+    QStringList paths;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (info.fileName().endsWith(suffix, Qt::CaseInsensitive))
+            paths << info.absoluteFilePath();
+    }
+    return paths;
+}
+
+// The path without its last four characters ("x.Kro" -> "x").
+QString baseOf(const QString& path)
+{
+    return path.left(std::max<qsizetype>(0, path.size() - 4));
+}
+
+QString unquoted(QString line)
+{
+    if (line.endsWith(u'\r'))
+        line.chop(1);
+    if (line.size() >= 2 && line.startsWith(u'"') && line.endsWith(u'"'))
+        return line.mid(1, line.size() - 2);
+    return line;
+}
+
+} // namespace
+
+OldSegmentRecord unpackOldSegment(const std::uint8_t* bytes)
+{
+    OldSegmentRecord r;
+    OldUnpacker u(bytes);
+    r.segNum = u.i16();
+    r.freqStart = u.f32();
+    r.brite1Start = u.u8();
+    r.brite2Start = u.u8();
+    r.pitchStart = u.i16();
+    r.freqFinish = u.f32();
+    r.brite1Finish = u.u8();
+    r.brite2Finish = u.u8();
+    r.pitchFinish = u.i16();
+    u.text(r.segTime);
+    r.codeTime = u.u8();
+    r.codeFreqStart = u.u8();
+    r.codeFreqFinish = u.u8();
+    r.codeBrite1 = u.u8();
+    r.codeBrite2 = u.u8();
+    r.codePitch = u.u8();
+    r.codeScale = u.u8();
+    r.softFlags = u.u8();
+    r.activeFlags = u.u8();
+    r.modeFlags = u.u8();
+    return r;
+}
+
+std::array<std::uint8_t, kOldSegmentRecordSize> packOldSegment(const OldSegmentRecord& r)
+{
+    std::array<std::uint8_t, kOldSegmentRecordSize> out{};
+    OldPacker p(out);
+    p.i16(r.segNum);
+    p.f32(r.freqStart);
+    p.u8(r.brite1Start);
+    p.u8(r.brite2Start);
+    p.i16(r.pitchStart);
+    p.f32(r.freqFinish);
+    p.u8(r.brite1Finish);
+    p.u8(r.brite2Finish);
+    p.i16(r.pitchFinish);
+    p.text(r.segTime);
+    for (std::uint8_t b : {r.codeTime, r.codeFreqStart, r.codeFreqFinish, r.codeBrite1, r.codeBrite2,
+                           r.codePitch, r.codeScale, r.softFlags, r.activeFlags, r.modeFlags})
+        p.u8(b);
+    return out;
+}
+
+std::vector<SegmentRecord> convertOldRecords(const std::vector<OldSegmentRecord>& old)
+{
+    const int count = static_cast<int>(old.size());
+    std::vector<SegmentRecord> records;
+    records.reserve(old.size());
+    NormalizeContext context;
+    context.segmentCount = count;
+    for (int n = 1; n <= count; ++n) {
+        SegmentRecord r = recordFromOld(old[static_cast<std::size_t>(n - 1)]);
+        if (n == 1)
+            r.SoftFlags |= kSoftLightOn | kSoftSoundOn;
+        if (n == count)
+            r.SoftFlags |= kSoftLastSegment | kSoftLightOff | kSoftSoundOff;
+        NormalizeSegment(r, n, context);
+        // Only the channel 2 low bits stay: a regular segment without
+        // "Dual LFOs" and "Dual B B".
+        r.ModeFlags &= kModeCh2StartLowBit | kModeCh2FinishLowBit;
+        records.push_back(r);
+    }
+    return records;
+}
+
+std::optional<QByteArray> convertOldSessionBytes(const QByteArray& oldFile)
+{
+    if (!isWellFormedOldLength(oldFile.size()))
+        return std::nullopt;
+    std::vector<OldSegmentRecord> old;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(oldFile.constData());
+    for (qsizetype offset = 0; offset < oldFile.size(); offset += kOldSegmentRecordSize)
+        old.push_back(unpackOldSegment(bytes + offset));
+    return packSessionRecords(convertOldRecords(old));
+}
+
+QString convertedAlbumLine(const QString& line)
+{
+    const qsizetype nameStart = std::max(line.lastIndexOf(u'/'), line.lastIndexOf(u'\\')) + 1;
+    const qsizetype dot = line.indexOf(u'.', nameStart);
+    return (dot < 0 ? line : line.left(dot)) + kSessionTargetExtension;
+}
+
+QStringList albumTextLines(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringConverter::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+    QStringList lines = text.split(u'\n');
+    // A line break after the last line ends it; it does not start another.
+    if (!lines.isEmpty() && lines.constLast().isEmpty())
+        lines.removeLast();
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+QString conversionListFile(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral("List2Conv.CLT"));
+}
+
+namespace ConversionMessages {
+
+PromptMessage overwrite(const QString& baseName)
+{
+    return {QStringLiteral("Convert 'Kro' sessions to 'Kr2' format"),
+            baseName + QStringLiteral("\rFile already exists !\rDo you wish to overwrite it?"),
+            PromptIcon::Question, PromptButtons::YesNoCancel};
+}
+
+PromptMessage malformed(const QString& baseName)
+{
+    return {QStringLiteral("File read ERROR!"),
+            baseName + QStringLiteral("\r\nImproper file structure or file corrupt.\r\nSession file will be skipped"),
+            PromptIcon::Exclamation, PromptButtons::OkCancel};
+}
+
+PromptMessage listUnreadable(const QString& error)
+{
+    return {QStringLiteral("ERROR!"), error, PromptIcon::Exclamation, PromptButtons::Ok};
+}
+
+} // namespace ConversionMessages
+
+QStringList oldSessionFiles(const QString& folder)
+{
+    return filesWithSuffix(folder, QStringLiteral(".Kro"));
+}
+
+QStringList oldAlbumFiles(const QString& folder)
+{
+    return filesWithSuffix(folder, QStringLiteral(".KAL"));
+}
+
+namespace {
+
+// One old album -> its current album beside it. The old album is only read.
+void convertOldAlbum(const QString& oldAlbum, Prompt& prompt)
+{
+    const QFileInfo info(oldAlbum);
+    const QString name = info.fileName();
+    const QString target = info.dir().filePath(name.left(name.indexOf(u'.')) + QStringLiteral(".KA2"));
+    QFile in(oldAlbum);
+    if (!in.open(QIODevice::ReadOnly)) {
+        prompt.ask({QStringLiteral("File read ERROR!"), oldAlbum + QStringLiteral("\r") + in.errorString(),
+                    PromptIcon::Exclamation, PromptButtons::Ok});
+        return;
+    }
+    if (QFileInfo::exists(target)
+        && prompt.ask(ConversionMessages::overwrite(baseOf(target))) != PromptAnswer::Yes)
+        return;
+    QByteArray out;
+    for (const QString& line : albumTextLines(in.readAll())) {
+        // An empty line would make the album unloadable; it names no session.
+        if (line.isEmpty())
+            continue;
+        out += convertedAlbumLine(line).toUtf8() + "\r\n";
+    }
+    if (const FileResult written = replaceFileContents(target, out); !written)
+        prompt.ask({QStringLiteral("File write ERROR!"), target + QStringLiteral("\r") + written.error,
+                    PromptIcon::Exclamation, PromptButtons::Ok});
+}
+
+} // namespace
+
+int BuildConversionList(const QString& folder, const QString& listFile, Prompt& prompt)
+{
+    for (const QString& album : oldAlbumFiles(folder))
+        convertOldAlbum(album, prompt);
+
+    const QStringList sessions = oldSessionFiles(folder);
+    QByteArray list;
+    for (const QString& path : sessions)
+        list += '"' + QDir::toNativeSeparators(path).toUtf8() + "\"\r\n";
+    list += '"' + kEndOfList.toUtf8() + "\"\r\n";
+    removeFileIfPresent(listFile);
+    if (const FileResult written = replaceFileContents(listFile, list); !written) {
+        prompt.ask(ConversionMessages::listUnreadable(written.error));
+        return -1;
+    }
+    return static_cast<int>(sessions.size());
+}
+
+ConversionReport convertOldSessionFiles(const QStringList& paths, Prompt& prompt,
+                                        const ConversionProgress& progress)
+{
+    ConversionReport report;
+    const int total = static_cast<int>(paths.size());
+    for (int i = 0; i < total; ++i) {
+        const QString& path = paths[i];
+        if (progress)
+            progress(i + 1, total, path);
+        const QString base = baseOf(path);
+        const QString target = base + kSessionTargetExtension;
+        if (QFileInfo::exists(target)) {
+            const PromptAnswer answer = prompt.ask(ConversionMessages::overwrite(base));
+            if (answer == PromptAnswer::Cancel) {
+                report.cancelled = true;
+                return report;
+            }
+            if (answer == PromptAnswer::No) {
+                ++report.declined;
+                continue;
+            }
+        }
+        // The listed file itself is read (its extension may be in any case);
+        // a malformed file leaves no target behind.
+        QFile in(path);
+        const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        const std::optional<QByteArray> converted = convertOldSessionBytes(bytes);
+        if (!converted) {
+            ++report.malformed;
+            if (prompt.ask(ConversionMessages::malformed(base)) == PromptAnswer::Cancel) {
+                report.cancelled = true;
+                return report;
+            }
+            continue;
+        }
+        if (const FileResult written = replaceFileContents(target, *converted); !written) {
+            ++report.failed;
+            prompt.ask({QStringLiteral("File write ERROR!"), target + QStringLiteral("\r") + written.error,
+                        PromptIcon::Exclamation, PromptButtons::Ok});
+            continue;
+        }
+        ++report.converted;
+    }
+    return report;
+}
+
+ConversionReport ConvertOldSessions(const QString& listFile, Prompt& prompt, const ConversionProgress& progress)
+{
+    QFile list(listFile);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        prompt.ask(ConversionMessages::listUnreadable(list.errorString()));
+        return {};
+    }
+    QStringList paths;
+    bool complete = false;
+    QTextStream in(&list);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        const QString line = unquoted(in.readLine());
+        if (line == kEndOfList) {
+            complete = true;
+            break;
+        }
+        if (!line.isEmpty())
+            paths << QDir::fromNativeSeparators(line);
+    }
+    list.close();
+    ConversionReport report = convertOldSessionFiles(paths, prompt, progress);
+    report.listComplete = complete && !report.cancelled;
+    if (report.listComplete)
+        removeFileIfPresent(listFile);
+    return report;
+}
+
+} // namespace corvane
