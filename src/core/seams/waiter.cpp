@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 
 namespace corvane {
 
@@ -10,8 +11,11 @@ bool EventLoopWaiter::waitUntil(const std::function<bool()>& condition, const bo
     while (!abortWaits) {
         if (condition())
             return true;
-        // Wait for the next event (a timer tick at the latest) instead of spinning.
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+        // Sleep in an event loop until the next event; the short timer bounds the
+        // sleep so the condition is looked at again even when nothing happens.
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return false;
 }
