@@ -9,6 +9,7 @@
 #include "seams/waiter.h"
 #include "ui/app/mainwindow.h"
 #include "ui/app/qtprompt.h"
+#include "ui/editor/editorcontroller.h"
 #include "ui/link/linkui.h"
 #include "ui/session/tableeditui.h"
 
@@ -98,6 +99,7 @@ int main(int argc, char** argv)
                                     : home);
     // Subsystem installers run here, each adding its panels and commands.
     ui::installTableEditUi(window);
+    ui::installEditorUi(window);
     const PortMapResult ports = portMapFromEnvironment(parser.values(QStringLiteral("port")));
     if (!ports.error.isEmpty()) {
         QMessageBox::warning(nullptr, QString::fromLatin1(kProgramTitle), ports.error);

@@ -1,0 +1,148 @@
+#pragma once
+// The segment editor and the session grid of the main window: the steps of
+// ShowSegment, FillGridRows, UpdateTimeTrack, LayoutMainWindow and of the value
+// editing, each calling into the editor core (SegmentEditor, sessiongrid.h).
+//
+// Interfaces for other parts of the program:
+// - hooks().sendEditorSegment: the real-time layer sends the encoded editor
+//   segment from here. Every point that sends the editor segment calls
+//   sendEditorSegment(), which re-encodes it with the option boxes, publishes
+//   the twelve device bytes (editorSegmentEncoded) and then calls this hook. The
+//   hook itself must stay quiet while EditorState::editorLoading or
+//   dragInProgress or SessionState::segmentRunActive is set.
+// - hooks().valueSliderKeyTyped and the signal valueSliderKeyTyped: every
+//   character typed on the value slider HSlider1.
+// - hooks().selectBoundary: a click on lblStrtSeg or lblFinSeg.
+// - hooks().editBiofeedback / editSupplemental: a grid click on a special record
+//   (the record number of the pair's first record, or of the supplemental one).
+// - hooks().closeAuxEditors: commit and hide the auxiliary editors; returns
+//   whether one of them committed its record.
+// Nothing happens for a hook that is not set.
+
+#include "app/workspace.h"
+#include "editor/segmenteditor.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class QKeyEvent;
+class QLineEdit;
+class QSlider;
+class QWidget;
+
+namespace corvane::ui {
+
+class BufferPanel;
+class GridPanel;
+class MainWindow;
+class RepeatDelayPanel;
+
+struct EditorHooks {
+    std::function<void(const SegmentRecord& work, bool finishRow)> sendEditorSegment;
+    std::function<void(QChar typed)> valueSliderKeyTyped;
+    std::function<void()> selectBoundary;
+    std::function<void(int record)> editBiofeedback;
+    std::function<void(int record)> editSupplemental;
+    std::function<bool()> closeAuxEditors;
+};
+
+class EditorController : public QObject {
+    Q_OBJECT
+public:
+    explicit EditorController(MainWindow& window);
+    ~EditorController() override;
+
+    EditorHooks& hooks() { return m_hooks; }
+    SegmentEditor& editor() { return m_editor; }
+    GridPanel* gridPanel() const { return m_grid; }
+    BufferPanel* bufferPanel() const { return m_buffer; }
+    QSlider* valueSlider() const { return m_valueSlider; }
+    QLineEdit* entryBox() const { return m_entry; }
+    int topSegment() const { return m_top; }
+
+    // The operations other parts of the main window call.
+    void ShowSegment(int n);
+    void FillGridRows(int n);
+    void UpdateTimeTrack();
+    void LayoutMainWindow();
+    void LoadSegmentIntoEditor(int n);
+    bool CommitEditorToRecord(int n);
+    void CloseEditBoxes();
+    bool CloseAuxEditors();
+    void SendEditorSegment();
+    void MarkActiveRow();
+
+    // The session was opened, closed or restructured: show it from the file.
+    void showSessionTable();
+    // A pending entry, the editor into its record, then the floating editors closed.
+    void commitAndCloseEditors();
+    // The editing of parameter p, as a click on its field (fromGrid: a grid click).
+    void openParamEditing(int param, bool fromGrid = false, bool segmentChanged = false);
+    // Moves the editor to segment n through the segment slider.
+    void moveToSegment(int n);
+
+signals:
+    void editorSegmentEncoded(const QByteArray& deviceBytes);
+    void valueSliderKeyTyped(QChar typed);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Grid
+    void onCellPressed(int index, Qt::MouseButton button);
+    void onCellDragged(int offsetPixels);
+    void onCellReleased();
+    void onCellClicked(int index);
+    void onGridKey(int key, Qt::KeyboardModifiers modifiers);
+    void onSegmentSliderChanged(int value);
+    bool segmentSliderKey(QKeyEvent* event);
+    void commitTypedSegment();
+    void onGridHeightChanged();
+    void widenSelection();
+    void setSelection(int start, int finish);
+    int segmentOfRow(int row) const;
+
+    // Value editing
+    void configureValueSlider(int param);
+    void placeValueSlider(int param, bool underSetAll);
+    void onValueSliderChanged(int value);
+    void setFieldCaption(int param, const QString& text);
+    bool valueSliderKey(QKeyEvent* event);
+    void valueSliderPressed(Qt::MouseButton button);
+    void commitEntry();
+    void showEntry(const QString& text);
+    void onSetAllClicked(int param);
+    void onStartFinishClicked(int param);
+    void applyOptionChange();
+    void onOptionClicked(int element);
+    void onOptionRightPressed(int element);
+    void onSoundTableClicked(int table);
+    void hideDialog(const char* name);
+    void storeEditorAndRedraw();
+
+    MainWindow& m_window;
+    Workspace& m_ws;
+    SegmentEditor m_editor;
+    EditorHooks m_hooks;
+    QWidget* m_area = nullptr;
+    BufferPanel* m_buffer = nullptr;
+    GridPanel* m_grid = nullptr;
+    QSlider* m_valueSlider = nullptr; // HSlider1
+    QLineEdit* m_entry = nullptr;     // txtBufferValu
+    RepeatDelayPanel* m_repeat = nullptr;
+
+    int m_top = 1;             // segment in grid row 1
+    int m_anchor = 1;          // segment under the grid press
+    int m_dragStep = 1;
+    bool m_openingEditing = false;
+    bool m_handlingGridClick = false;
+    bool m_fittedOnce = false;
+};
+
+// Builds the grid and the segment editor into the main window and connects them.
+EditorController* installEditorUi(MainWindow& window);
+EditorController* findEditorController(MainWindow& window);
+
+} // namespace corvane::ui

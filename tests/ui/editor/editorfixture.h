@@ -1,0 +1,78 @@
+#pragma once
+// A main window with the grid and segment editor installed, on a session file
+// written by the test.
+
+#include "app/lifecycle.h"
+#include "support/testworkspace.h"
+#include "ui/app/mainwindow.h"
+#include "ui/editor/bufferpanel.h"
+#include "ui/editor/editorcontroller.h"
+#include "ui/editor/gridpanel.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace corvane::test {
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    TestWorkspace tw;
+    std::unique_ptr<ui::MainWindow> window;
+    ui::EditorController* editor = nullptr;
+    QString path = tw.path(QStringLiteral("session.KR2"));
+
+    void SetUp() override
+    {
+        writeFileBytes(tw->folder.settingsFile(), firstRunSettings(0, {}));
+        startUp(*tw, QSize(20000, 15000), {});
+        window = std::make_unique<ui::MainWindow>(*tw);
+        editor = ui::installEditorUi(*window);
+        window->show();
+    }
+
+    void open(const std::vector<SegmentRecord>& records)
+    {
+        writeSession(path, records);
+        window->openSessionFile(path);
+        QCoreApplication::processEvents();
+    }
+    static std::vector<SegmentRecord> regulars(int count)
+    {
+        std::vector<SegmentRecord> records;
+        for (int i = 1; i <= count; ++i)
+            records.push_back(regularSegment(i));
+        return records;
+    }
+    SegmentRecord stored(int n) { return readSession(path).at(n - 1); }
+
+    ui::GridPanel* grid() { return editor->gridPanel(); }
+    ui::BufferPanel* buffer() { return editor->bufferPanel(); }
+    QSlider* segmentSlider() { return grid()->segmentSlider(); }
+    QSlider* valueSlider() { return editor->valueSlider(); }
+    QString cellText(int row, int column) { return grid()->cell((row - 1) * 16 + column)->text(); }
+    QString fieldText(int param) { return buffer()->field(param)->text(); }
+
+    // A press and release on grid cell (row, column), as the user clicks it.
+    void clickCell(int row, int column, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QLabel* cell = grid()->cell((row - 1) * 16 + column);
+        const QPoint at = cell->geometry().center();
+        QTest::mouseClick(grid()->grid(), button, Qt::NoModifier, at);
+    }
+    void clickField(int param)
+    {
+        QTest::mouseClick(buffer()->field(param), Qt::LeftButton);
+    }
+    void typeOnValueSlider(const QString& keys)
+    {
+        for (const QChar c : keys)
+            QTest::keyClick(valueSlider(), c.toLatin1());
+    }
+};
+
+} // namespace corvane::test
