@@ -1,0 +1,133 @@
+#include "ui/realtime/sensorui.h"
+
+#include "ui/app/mainwindow.h"
+#include "ui/realtime/sensorpanel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+SensorUi::SensorUi(MainWindow& window)
+    : QObject(&window),
+      m_window(window),
+      m_link(window.workspace().link, window.workspace().seams.waiter, window.workspace().seams.prompt)
+{
+    Workspace& ws = window.workspace();
+    m_codePanel = new BufferCodePanel(&window);
+    m_sensorPanel = new SensorPanel(&window);
+    m_sendToUnit = new QCheckBox(tr("Send Kv data to Corvane"), m_sensorPanel);
+    m_sendToUnit->setObjectName(QStringLiteral("chkSendKv2Corv"));
+    m_sendToUnit->setChecked(ws.settings.sendBiofeedbackToDevice);
+    static_cast<QGridLayout*>(m_sensorPanel->layout())->addWidget(m_sendToUnit, 3, 0, 1, 6);
+    window.sidePanelArea()->addWidget(m_codePanel);
+    window.sidePanelArea()->addWidget(m_sensorPanel);
+    m_codePanel->hide();
+    m_sensorPanel->hide();
+
+    QAction* viewAdc = window.action(QStringLiteral("mnuViewADC"));
+    QAction* viewCode = window.action(QStringLiteral("mnuViewCode"));
+    viewAdc->setChecked(ws.settings.sensorPanelShown);
+    viewCode->setChecked(ws.settings.codePanelShown);
+    // The menu item is toggled by the command itself, not by Qt's checkable action.
+    connect(viewAdc, &QAction::triggered, this, [this, viewAdc] {
+        viewAdc->setChecked(!viewAdc->isChecked());
+        toggleSensorPanel();
+    });
+    connect(viewCode, &QAction::triggered, this, [this, viewCode] {
+        viewCode->setChecked(!viewCode->isChecked());
+        toggleBufferCodePanel();
+    });
+    window.implement(QStringLiteral("mnuViewADC"));
+    window.implement(QStringLiteral("mnuViewCode"));
+
+    ws.link.dataReceived = [this] { receiveWaitingBytes(); };
+    ws.link.setDuty(PacingDuty::StartUpRefresh, [this] { startUpRefresh(); });
+    ws.link.setDuty(PacingDuty::SensorFade, [this] { fadeTick(); });
+    window.hooks().beforeSettingsWritten.push_back([this, &ws] {
+        ws.settings.sensorPanelShown = m_window.action(QStringLiteral("mnuViewADC"))->isChecked();
+        ws.settings.codePanelShown = m_window.action(QStringLiteral("mnuViewCode"))->isChecked();
+        ws.settings.sendBiofeedbackToDevice = m_sendToUnit->isChecked();
+    });
+}
+
+void SensorUi::receiveWaitingBytes()
+{
+    DevicePort* port = m_link.port();
+    if (!port || !port->isOpen())
+        return;
+    const QByteArray bytes = port->readAll();
+    m_assembler.feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()),
+                     [this](const std::array<std::uint8_t, kSensorPacketSize>& chunk) {
+                         if (const auto reading = m_receiver.receiveChunk(chunk)) {
+                             m_sensorPanel->showReading(*reading);
+                             if (m_sendToUnit->isChecked())
+                                 passBack(*reading);
+                         }
+                     });
+}
+
+void SensorUi::passBack(const SensorReading& reading)
+{
+    // The unit gets the packet exactly as it came from the sensors.
+    TransmitFrame& frame = m_link.state().frameBuffer;
+    frame[0] = kSensorPacketSize;
+    std::copy(reading.packet.begin(), reading.packet.end(), frame.begin() + 1);
+    m_link.EnqueueFrame();
+}
+
+void SensorUi::setPanelShown(QWidget* panel, const QString& menuItem, bool shown)
+{
+    panel->setVisible(shown);
+    m_window.action(menuItem)->setChecked(shown);
+    m_window.adjustSize();
+}
+
+void SensorUi::toggleSensorPanel()
+{
+    const bool shown = m_window.action(QStringLiteral("mnuViewADC"))->isChecked();
+    setPanelShown(m_sensorPanel, QStringLiteral("mnuViewADC"), !shown);
+}
+
+void SensorUi::toggleBufferCodePanel()
+{
+    const bool shown = m_window.action(QStringLiteral("mnuViewCode"))->isChecked();
+    setPanelShown(m_codePanel, QStringLiteral("mnuViewCode"), !shown);
+    if (!shown)
+        emit bufferCodesWanted();
+}
+
+void SensorUi::showDeviceBytes(const std::array<std::uint8_t, 12>& bytes)
+{
+    m_codePanel->showDeviceBytes(bytes);
+}
+
+void SensorUi::startUpRefresh()
+{
+    if (!m_startUpRefreshPending)
+        return;
+    m_startUpRefreshPending = false;
+    if (m_window.action(QStringLiteral("mnuViewCode"))->isChecked()) {
+        setPanelShown(m_codePanel, QStringLiteral("mnuViewCode"), true);
+        emit bufferCodesWanted();
+    }
+    if (m_window.action(QStringLiteral("mnuViewADC"))->isChecked())
+        setPanelShown(m_sensorPanel, QStringLiteral("mnuViewADC"), true);
+}
+
+void SensorUi::fadeTick()
+{
+    if (!m_sensorPanel->isVisible())
+        return;
+    if (m_receiver.fadeTick())
+        m_sensorPanel->applyFade(m_receiver);
+}
+
+SensorUi* installSensorUi(MainWindow& window)
+{
+    return new SensorUi(window);
+}
+
+} // namespace corvane::ui
