@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -92,6 +93,7 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     m_dialogArea = new QVBoxLayout;
     outer->addLayout(m_dialogArea);
     buildNewSessionPanel();
+    buildProgressPanel();
 
     m_sessionPanel = new QWidget(central);
     m_sessionPanel->setObjectName(QStringLiteral("sessionPanel"));
@@ -262,6 +264,26 @@ void MainWindow::buildNewSessionPanel()
     connect(create, &QPushButton::clicked, this, [this] { createNewSession(); });
     connect(m_numNewSegs, &QLineEdit::returnPressed, this, [this] { createNewSession(); });
     connect(cancel, &QPushButton::clicked, m_newSessionPanel, &QWidget::hide);
+}
+
+void MainWindow::buildProgressPanel()
+{
+    m_progressPanel = new QFrame(this);
+    m_progressPanel->setObjectName(QStringLiteral("fraProgBar1"));
+    m_progressPanel->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(m_progressPanel);
+    m_progressText = new QLabel(m_progressPanel);
+    m_progressText->setObjectName(QStringLiteral("Label3a"));
+    m_progressFile = new QLabel(m_progressPanel);
+    m_progressFile->setObjectName(QStringLiteral("lblFile2Conv1"));
+    m_progressBar = new QProgressBar(m_progressPanel);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar1a"));
+    m_progressBar->setRange(0, 100);
+    column->addWidget(m_progressText);
+    column->addWidget(m_progressFile);
+    column->addWidget(m_progressBar);
+    m_dialogArea->addWidget(m_progressPanel);
+    m_progressPanel->hide();
 }
 
 void MainWindow::implement(const QString& objectName, std::function<bool()> enabledWhen)

@@ -22,6 +22,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
+class QProgressBar;
 class QHBoxLayout;
 class QFrame;
 
@@ -87,6 +88,13 @@ public:
     QVBoxLayout* dialogArea() const { return m_dialogArea; }     // small floating panels (fraSelctPort, ...)
     QLabel* titleLabel() const { return m_titleLabel; }
 
+    // The progress panel fraProgBar1 (ProgressBar1a, Label3a, lblFile2Conv1), shared
+    // by the runs of segments and the conversion of old files; hidden at rest.
+    QFrame* progressPanel() const { return m_progressPanel; }
+    QProgressBar* progressBar() const { return m_progressBar; }
+    QLabel* progressText() const { return m_progressText; }
+    QLabel* progressFileLabel() const { return m_progressFile; }
+
     // A further condition ANDed into the enabling of an action or toolbar element,
     // whoever implements it (the items the device link disables while the port is open).
     void addEnablingCondition(const QString& objectName, std::function<bool()> condition);
@@ -127,6 +135,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildNewSessionPanel();
+    void buildProgressPanel();
     QAction* addAction(QMenu* menu, const QString& objectName, const QString& text,
                        const QKeySequence& shortcut = {});
     void runToolbar(int index, Qt::MouseButton button);
@@ -146,6 +155,10 @@ private:
     std::map<QString, std::vector<std::function<bool()>>> m_extraConditions;
     std::array<std::vector<std::function<bool()>>, kToolbarCount> m_toolbarExtraConditions{};
     QLabel* m_titleLabel = nullptr;
+    QFrame* m_progressPanel = nullptr;   // fraProgBar1
+    QProgressBar* m_progressBar = nullptr; // ProgressBar1a
+    QLabel* m_progressText = nullptr;    // Label3a
+    QLabel* m_progressFile = nullptr;    // lblFile2Conv1
     QFrame* m_newSessionPanel = nullptr; // fraOpenNew
     QLineEdit* m_numNewSegs = nullptr;   // txtNumNewSegs
     QVBoxLayout* m_sessionArea = nullptr;
