@@ -46,6 +46,14 @@ int sliderOffsetTwips(ValueKind kind)
     return 0;
 }
 
+// Focus that leaves a control for another one of the window (not the window
+// being deactivated or torn down, where the typed text just stays pending).
+bool focusMovedInWindow(const QEvent* event)
+{
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
 int digitOf(const QKeyEvent* event)
 {
     const QString text = event->text();
@@ -865,7 +873,7 @@ bool EditorController::eventFilter(QObject* watched, QEvent* event)
             valueSliderPressed(static_cast<QMouseEvent*>(event)->button());
         else if (type == QEvent::MouseButtonRelease)
             m_ws.editor.dragInProgress = false;
-        else if (type == QEvent::FocusOut && m_entry->isVisible())
+        else if (type == QEvent::FocusOut && m_entry->isVisible() && focusMovedInWindow(event))
             commitEntry();
         return false;
     }
@@ -880,7 +888,7 @@ bool EditorController::eventFilter(QObject* watched, QEvent* event)
                                                                    : SliderButton::Other;
             m_grid->segmentSlider()->setPageStep(segmentSliderPageStep(which, m_ws.session.segmentCount));
             m_grid->segmentSlider()->setSingleStep(1);
-        } else if (type == QEvent::FocusOut && m_grid->typedSegment()->isVisible()) {
+        } else if (type == QEvent::FocusOut && m_grid->typedSegment()->isVisible() && focusMovedInWindow(event)) {
             commitTypedSegment();
         }
         return false;

@@ -9,7 +9,9 @@
 #include "ui/editor/editorcontroller.h"
 #include "ui/editor/gridpanel.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
