@@ -116,7 +116,7 @@ EditorController::EditorController(MainWindow& window)
         m_ws.editor.currentParam = p;
         m_ws.editor.currentButton = button;
     });
-    connect(m_grid, &GridPanel::setAllClicked, this, &EditorController::onSetAllClicked);
+    connect(m_grid, &GridPanel::setAllClicked, this, &EditorController::openSetAllEditing);
     connect(m_grid, &GridPanel::selectionLabelClicked, this, [this] {
         CloseEditBoxes();
         if (m_hooks.selectBoundary)
@@ -791,7 +791,7 @@ void EditorController::valueSliderPressed(Qt::MouseButton button)
     m_entry->clear();
 }
 
-void EditorController::onSetAllClicked(int param)
+void EditorController::openSetAllEditing(int param)
 {
     if (!m_ws.session.tableShown)
         return;

@@ -79,6 +79,8 @@ public:
     void commitAndCloseEditors();
     // The editing of parameter p, as a click on its field (fromGrid: a grid click).
     void openParamEditing(int param, bool fromGrid = false, bool segmentChanged = false);
+    // Set-all mode for parameter p, as a click on its set-all button.
+    void openSetAllEditing(int param);
     // Moves the editor to segment n through the segment slider.
     void moveToSegment(int n);
 
@@ -113,7 +115,6 @@ private:
     void valueSliderPressed(Qt::MouseButton button);
     void commitEntry();
     void showEntry(const QString& text);
-    void onSetAllClicked(int param);
     void onStartFinishClicked(int param);
     void applyOptionChange();
     void onOptionClicked(int element);
