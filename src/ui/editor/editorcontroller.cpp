@@ -616,12 +616,19 @@ void EditorController::placeValueSlider(int param, bool underSetAll)
         QWidget* strip = m_buffer->sliderStrip();
         const QPoint stripTop = strip->mapTo(m_area, QPoint(0, 0));
         at = QPoint(left, stripTop.y() + (strip->height() - height) / 2);
+        // Kept over the strip of its own panel, clear of the option boxes.
+        at.setX(std::clamp(at.x(), stripTop.x(), std::max(stripTop.x() + strip->width() - width, stripTop.x())));
     }
     at.setX(std::clamp(at.x(), 0, std::max(m_area->width() - width, 0)));
     m_valueSlider->setGeometry(at.x(), at.y(), width, height);
     // The entry box beside the slider's right end, or its left end when there is no room.
+    int right = m_area->width();
+    if (!underSetAll) {
+        QWidget* strip = m_buffer->sliderStrip();
+        right = strip->mapTo(m_area, QPoint(strip->width(), 0)).x();
+    }
     int entryX = at.x() + width + 4;
-    if (entryX + m_entry->width() > m_area->width())
+    if (entryX + m_entry->width() > right)
         entryX = std::max(at.x() - m_entry->width() - 4, 0);
     m_entry->move(entryX, at.y() + (height - m_entry->sizeHint().height()) / 2);
 }

@@ -30,4 +30,15 @@ TEST_F(EditorWindowTest, Screenshot)
     typeOnValueSlider(QStringLiteral("12"));
     QCoreApplication::processEvents();
     ASSERT_TRUE(window->grab().save(target));
+
+    // The same window in set-all mode on the time column, and with a short session.
+    QTest::mouseClick(grid()->setAllLabel(11), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->grab().save(QString(target).replace(QStringLiteral(".png"), QStringLiteral("-setall.png"))));
+    window->closeSession();
+    path = tw.path(QStringLiteral("short.KR2"));
+    open(regulars(4));
+    clickCell(2, 11);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->grab().save(QString(target).replace(QStringLiteral(".png"), QStringLiteral("-short.png"))));
 }
