@@ -55,6 +55,7 @@ BufferPanel::BufferPanel(QWidget* parent) : QFrame(parent)
 QWidget* BufferPanel::buildFields()
 {
     auto* box = new QGroupBox(tr("Segment Buffer"), this);
+    m_fieldBox = box;
     auto* outer = new QVBoxLayout(box);
     outer->setContentsMargins(4, 2, 4, 2);
     outer->setSpacing(2);
@@ -121,6 +122,7 @@ QWidget* BufferPanel::buildFields()
 QWidget* BufferPanel::buildOptions()
 {
     auto* box = new QGroupBox(tr("Segment in Editor"), this);
+    m_optionBox = box;
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setHorizontalSpacing(6);
@@ -212,6 +214,12 @@ void BufferPanel::markActiveRow(bool finishRow, const EditorFields& fields)
         field->setPalette(palette);
         field->setForegroundRole(QPalette::Text);
     }
+}
+
+void BufferPanel::setEditable(bool editable)
+{
+    m_fieldBox->setEnabled(editable);
+    m_optionBox->setEnabled(editable);
 }
 
 bool BufferPanel::fieldInActiveRow(int param) const

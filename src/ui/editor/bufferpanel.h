@@ -34,6 +34,8 @@ public:
     // MarkActiveRow: enabled fields of the row being edited on the window colour,
     // those of the other row greyed on the button face.
     void markActiveRow(bool finishRow, const EditorFields& fields);
+    // A biofeedback or supplemental record in the editor is shown but not edited here.
+    void setEditable(bool editable);
     // Whether field p stands in the row being edited (window colour).
     bool fieldInActiveRow(int param) const;
 
@@ -61,6 +63,8 @@ private:
     std::array<QCheckBox*, kOptionCount> m_options{};
     std::array<QRadioButton*, 4> m_tables{};
     QWidget* m_sliderStrip = nullptr;
+    QWidget* m_fieldBox = nullptr;
+    QWidget* m_optionBox = nullptr;
 };
 
 } // namespace corvane::ui

@@ -483,8 +483,9 @@ void EditorController::LoadSegmentIntoEditor(int n)
         return;
     EditorState& e = m_ws.editor;
     e.editorLoading = true;
-    m_editor.loadSegment(n);
+    const SegmentRecord record = m_editor.loadSegment(n);
     m_buffer->showFields(m_editor.fields());
+    m_buffer->setEditable(record.isRegular());
     {
         const QSignalBlocker block(m_grid->segmentSlider());
         m_grid->segmentSlider()->setValue(m_ws.session.segmentInEditor);
@@ -566,7 +567,7 @@ void EditorController::openParamEditing(int param, bool fromGrid, bool segmentCh
         m_valueSlider->hide();
         if (m_grid->segmentSlider()->isVisible())
             m_grid->segmentSlider()->setFocus();
-    } else if (m_editor.fields().fieldEnabled[param]) {
+    } else if (m_buffer->field(param)->isEnabled()) {
         configureValueSlider(param);
         placeValueSlider(param, false);
         if (kindOfParam(param) != ValueKind::Time)

@@ -275,6 +275,11 @@ TEST_F(EditorWindowTest, CellClicksOnSpecialRecordsCallTheirEditors)
     EXPECT_EQ(biofeedback, std::vector<int>({2}));
     EXPECT_EQ(supplemental, std::vector<int>({5}));
     EXPECT_EQ(tw->session.selectionStart, 5);
+    EXPECT_FALSE(buffer()->field(1)->isEnabled()); // a special record is not edited in the panel
+    EXPECT_FALSE(valueSlider()->isVisible());
+    clickCell(4, 1);
+    EXPECT_TRUE(buffer()->field(1)->isEnabled());
+    EXPECT_TRUE(valueSlider()->isVisible());
     // Without hooks nothing happens.
     editor->hooks().editBiofeedback = nullptr;
     clickCell(2, 4);
