@@ -11,6 +11,7 @@
 #include "ui/app/qtprompt.h"
 #include "ui/editor/editorcontroller.h"
 #include "ui/link/linkui.h"
+#include "ui/manager/managerui.h"
 #include "ui/session/tableeditui.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
     DeviceLink deviceLink(workspace.link, waiter, prompt);
     deviceLink.attachPort(devicePort);
     ui::installLinkUi(window, deviceLink);
+    ui::installManagerUi(window);
 
     window.applyWindowSettings();
     window.show();

@@ -1,0 +1,231 @@
+#include "ui/manager/managerui.h"
+
+#include "link/devicelink.h"
+#include "manager/managermessages.h"
+#include "session/atomicfile.h"
+#include "session/oldformat.h"
+#include "ui/app/mainwindow.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace corvane::ui {
+
+namespace {
+
+const QString kAssociatedFiles = QStringLiteral("*.KR2;*.kro;*.kal;*.KA2;*.kts;*.snd");
+constexpr int kSessionManagerToolbar = 6;
+constexpr int kConvertToolbar = 10;
+constexpr int kSessionManagerWidthTwips = 7500;
+
+// The name box of save as, delete and rename holds the open session's name,
+// or nothing for the scratch session.
+QString currentNameUnlessScratch(const SessionState& s)
+{
+    return s.currentSessionName.toUpper() == QStringLiteral("NEW.KR2") ? QString() : s.currentSessionName;
+}
+
+} // namespace
+
+FileManagerResult runFileManager(MainWindow& window, const FileManagerSetup& setup,
+                                 const std::function<void(FileManagerDialog&)>& prepare)
+{
+    Workspace& ws = window.workspace();
+    FileManagerResult result;
+    {
+        FileManagerDialog dialog(ws, setup, &window);
+        if (prepare)
+            prepare(dialog);
+        result.accepted = dialog.exec() == QDialog::Accepted;
+        result.conversionListBuilt = dialog.model().conversionListBuilt;
+    }
+    ws.link.abortWaits = false;
+    window.refreshCommands();
+    return result;
+}
+
+ManagerUi::ManagerUi(MainWindow& window) : QObject(&window), m_window(window)
+{
+    MainWindowHooks& hooks = window.hooks();
+    hooks.openSessionDialog = [this] { return openSessionDialog(); };
+    hooks.saveSessionAsDialog = [this] { return saveSessionAsDialog(); };
+    hooks.deleteSessionDialog = [this] { deleteSessionDialog(); };
+    hooks.renameSessionDialog = [this] { renameSessionDialog(); };
+
+    const SessionState& s = window.workspace().session;
+    connect(window.action(QStringLiteral("mnuSeshnUtes")), &QAction::triggered, this, &ManagerUi::openSessionManager);
+    window.implement(QStringLiteral("mnuSeshnUtes"));
+    connect(window.action(QStringLiteral("mnuSeshnIncFile")), &QAction::triggered, this,
+            &ManagerUi::openIncludeFileManager);
+    window.implement(QStringLiteral("mnuSeshnIncFile"));
+    window.implementToolbar(kSessionManagerToolbar, [this](Qt::MouseButton) { openSessionManager(); });
+
+    auto noSession = [&s] { return !s.tableShown; };
+    connect(window.action(QStringLiteral("mnuConvFormat")), &QAction::triggered, this, &ManagerUi::convertOldSessions);
+    window.implement(QStringLiteral("mnuConvFormat"), noSession);
+    window.implementToolbar(kConvertToolbar, [this](Qt::MouseButton) { convertOldSessions(); }, noSession);
+
+    buildConversionPanel();
+    window.refreshCommands();
+}
+
+void ManagerUi::buildConversionPanel()
+{
+    m_conversionPanel = new QGroupBox(tr("File Conversion in Progress"), &m_window);
+    m_conversionPanel->setObjectName(QStringLiteral("fraProgBar1"));
+    auto* column = new QVBoxLayout(m_conversionPanel);
+    m_conversionLabel = new QLabel(tr("Converting file..."), m_conversionPanel);
+    m_conversionLabel->setObjectName(QStringLiteral("Label3a"));
+    m_conversionFile = new QLabel(m_conversionPanel);
+    m_conversionFile->setObjectName(QStringLiteral("lblFile2Conv1"));
+    m_conversionBar = new QProgressBar(m_conversionPanel);
+    m_conversionBar->setObjectName(QStringLiteral("ProgressBar1a"));
+    column->addWidget(m_conversionLabel);
+    column->addWidget(m_conversionFile);
+    column->addWidget(m_conversionBar);
+    m_window.dialogArea()->addWidget(m_conversionPanel);
+    m_conversionPanel->hide();
+}
+
+QString ManagerUi::startFolderForOpenSession() const
+{
+    const SessionState& s = m_window.workspace().session;
+    if (!s.sessionOpen || s.currentSessionPath.isEmpty())
+        return {};
+    return QFileInfo(s.currentSessionPath).absolutePath();
+}
+
+bool ManagerUi::openSessionDialog()
+{
+    FileManagerSetup setup;
+    setup.windowCaption = tr("Open session file");
+    setup.actionCaption = ActionCaption::Open;
+    setup.pattern = QStringLiteral("*.KR2");
+    setup.lockFileName = true;
+    return runFileManager(m_window, setup).accepted;
+}
+
+bool ManagerUi::saveSessionAsDialog()
+{
+    const SessionState& s = m_window.workspace().session;
+    FileManagerSetup setup;
+    setup.windowCaption = tr("Save session file as ...");
+    setup.actionCaption = ActionCaption::SaveAs;
+    setup.pattern = QStringLiteral("*.KR2");
+    setup.fileText = currentNameUnlessScratch(s);
+    return runFileManager(m_window, setup).accepted;
+}
+
+void ManagerUi::deleteSessionDialog()
+{
+    Workspace& ws = m_window.workspace();
+    FileManagerSetup setup;
+    setup.windowCaption = tr("Delete associated file");
+    setup.actionCaption = ActionCaption::DeleteFile;
+    setup.pattern = kAssociatedFiles;
+    setup.lockFileName = true;
+    setup.fileText = currentNameUnlessScratch(ws.session);
+    // The name shown is the open session's: show the folder it is in.
+    setup.startFolder = startFolderForOpenSession();
+    runFileManager(m_window, setup);
+    if (ws.manager.openFileDeleted) {
+        ws.manager.openFileDeleted = false;
+        ws.session.sessionModified = false;
+        m_window.closeSession();
+    }
+}
+
+void ManagerUi::renameSessionDialog()
+{
+    FileManagerSetup setup;
+    setup.windowCaption = tr("Rename associated file");
+    setup.actionCaption = ActionCaption::RenameFile;
+    setup.pattern = kAssociatedFiles;
+    setup.showRename = true;
+    setup.startFolder = startFolderForOpenSession();
+    runFileManager(m_window, setup);
+    m_window.refreshCommands(); // the title shows the session's name again
+}
+
+void ManagerUi::openSessionManager()
+{
+    Workspace& ws = m_window.workspace();
+    if (m_window.hooks().commitAndCloseEditors)
+        m_window.hooks().commitAndCloseEditors();
+    if (ws.session.sessionOpen && ws.session.sessionModified
+        && ws.seams.prompt.ask(ManagerMessages::unsavedBeforeManager()) != PromptAnswer::Yes)
+        return;
+
+    const bool include = ws.manager.includeFileMode;
+    DeviceLink link(ws.link, ws.seams.waiter, ws.seams.prompt);
+    const bool portWasOpen = link.portOpen();
+    if (!include) {
+        ws.link.deviceBaud = QStringLiteral("19200");
+        link.OpenDevicePort();
+    }
+    const bool weOpenedPort = !portWasOpen && link.portOpen();
+
+    FileManagerSetup setup;
+    setup.windowCaption = include ? tr("Make an Include File from Session Data") : tr("UpLoad Session Data to Corvane Unit");
+    setup.actionCaption = ActionCaption::OpenNewAlbum;
+    setup.pattern = QStringLiteral("*.KA2");
+    setup.widthTwips = kSessionManagerWidthTwips;
+    setup.lockFileName = true;
+    runFileManager(m_window, setup);
+
+    if (weOpenedPort) {
+        // Closing the dialog ended every wait, so the port closes at once.
+        ws.link.abortWaits = true;
+        link.CloseDevicePort();
+        ws.link.abortWaits = false;
+    }
+    m_window.refreshCommands();
+}
+
+void ManagerUi::openIncludeFileManager()
+{
+    Workspace& ws = m_window.workspace();
+    const bool before = ws.manager.includeFileMode;
+    ws.manager.includeFileMode = true;
+    openSessionManager();
+    ws.manager.includeFileMode = before;
+}
+
+void ManagerUi::convertOldSessions()
+{
+    Workspace& ws = m_window.workspace();
+    if (m_window.hooks().commitAndCloseEditors)
+        m_window.hooks().commitAndCloseEditors();
+    const QString list = conversionListFile(ws.folder.path);
+    removeFileIfPresent(list);
+
+    FileManagerSetup setup;
+    setup.windowCaption = tr("Convert 'Kro' sessions to 'Kr2' format");
+    setup.actionCaption = ActionCaption::ConvertToKR2;
+    setup.pattern = QStringLiteral("*.kro");
+    setup.lockFileName = true;
+    setup.showUpdateMessage = true;
+    if (!runFileManager(m_window, setup).conversionListBuilt)
+        return; // cancelled: nothing is converted
+
+    m_conversionPanel->show();
+    ConvertOldSessions(list, ws.seams.prompt, [this](int index, int total, const QString& path) {
+        m_conversionBar->setRange(0, total);
+        m_conversionBar->setValue(index);
+        m_conversionFile->setText(QDir::toNativeSeparators(path));
+        m_conversionPanel->repaint();
+    });
+    m_conversionPanel->hide();
+    m_window.refreshCommands();
+}
+
+ManagerUi* installManagerUi(MainWindow& window)
+{
+    return new ManagerUi(window);
+}
+
+} // namespace corvane::ui
