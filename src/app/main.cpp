@@ -13,6 +13,8 @@
 #include "ui/link/linkui.h"
 #include "ui/manager/managerui.h"
 #include "ui/session/tableeditui.h"
+#include "ui/realtime/realtimeui.h"
+#include "ui/realtime/sensorui.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -100,7 +102,7 @@ int main(int argc, char** argv)
                                     : home);
     // Subsystem installers run here, each adding its panels and commands.
     ui::installTableEditUi(window);
-    ui::installEditorUi(window);
+    ui::EditorController* editorUi = ui::installEditorUi(window);
     const PortMapResult ports = portMapFromEnvironment(parser.values(QStringLiteral("port")));
     if (!ports.error.isEmpty()) {
         QMessageBox::warning(nullptr, QString::fromLatin1(kProgramTitle), ports.error);
@@ -112,6 +114,8 @@ int main(int argc, char** argv)
     deviceLink.attachPort(devicePort);
     ui::installLinkUi(window, deviceLink);
     ui::installManagerUi(window);
+    ui::SensorUi* sensorUi = ui::installSensorUi(window);
+    ui::installRealtimeUi(window, *editorUi, sensorUi);
 
     window.applyWindowSettings();
     window.show();
