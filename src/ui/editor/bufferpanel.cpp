@@ -115,6 +115,14 @@ QWidget* BufferPanel::buildFields()
     m_sliderStrip = new QWidget(box);
     m_sliderStrip->setObjectName(QStringLiteral("sliderStrip"));
     m_sliderStrip->setMinimumHeight(twipsToPixels(420));
+    auto* stripLayout = new QVBoxLayout(m_sliderStrip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_hint = new QLabel(tr("Click a value to change it with the slider or by typing;\n"
+                           "right-click an option to set it in all selected segments."),
+                        m_sliderStrip);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->setForegroundRole(QPalette::PlaceholderText);
+    stripLayout->addWidget(m_hint);
     outer->addWidget(m_sliderStrip, 1);
     return box;
 }
@@ -214,6 +222,11 @@ void BufferPanel::markActiveRow(bool finishRow, const EditorFields& fields)
         field->setPalette(palette);
         field->setForegroundRole(QPalette::Text);
     }
+}
+
+void BufferPanel::setHintShown(bool shown)
+{
+    m_hint->setVisible(shown);
 }
 
 void BufferPanel::setEditable(bool editable)

@@ -27,6 +27,8 @@ public:
     QRadioButton* soundTable(int table) const { return m_tables[table]; }
     // The strip under the fields where the value slider floats.
     QWidget* sliderStrip() const { return m_sliderStrip; }
+    // The hint in the strip while no value is being edited.
+    void setHintShown(bool shown);
 
     // Shows the fields, options and sound table without emitting anything.
     void showFields(const EditorFields& fields);
@@ -63,6 +65,7 @@ private:
     std::array<QCheckBox*, kOptionCount> m_options{};
     std::array<QRadioButton*, 4> m_tables{};
     QWidget* m_sliderStrip = nullptr;
+    QLabel* m_hint = nullptr;
     QWidget* m_fieldBox = nullptr;
     QWidget* m_optionBox = nullptr;
 };

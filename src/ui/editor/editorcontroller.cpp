@@ -510,6 +510,7 @@ void EditorController::CloseEditBoxes()
     for (const char* name : {"fraSelctSegs", "fraSelctPort", "fraOpenNew", "fraPrintSetup", "fraChngTIrate"})
         hideDialog(name);
     m_valueSlider->hide();
+    m_buffer->setHintShown(true);
     m_entry->hide();
     m_entry->clear();
     m_ws.editor.setAllMode = false;
@@ -570,6 +571,7 @@ void EditorController::openParamEditing(int param, bool fromGrid, bool segmentCh
     } else if (m_buffer->field(param)->isEnabled()) {
         configureValueSlider(param);
         placeValueSlider(param, false);
+        m_buffer->setHintShown(false);
         if (kindOfParam(param) != ValueKind::Time)
             MarkActiveRow();
         m_valueSlider->show();

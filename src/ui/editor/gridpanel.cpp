@@ -168,7 +168,7 @@ GridPanel::GridPanel(QWidget* parent) : QWidget(parent)
     m_slider->setObjectName(QStringLiteral("VSlider2"));
     m_slider->setInvertedAppearance(true); // segment 1 at the top, like the grid
     m_slider->setInvertedControls(true);   // Up moves to the segment above
-    m_slider->setTickPosition(QSlider::TicksLeft);
+    m_slider->setTickPosition(QSlider::TicksRight); // clear of the grid's cells
     m_slider->setMinimum(1);
     m_slider->setFocusPolicy(Qt::StrongFocus);
     m_typed = new QLineEdit(m_gridArea);
@@ -228,7 +228,7 @@ void GridPanel::buildHeader()
         m_setAll[p] = button;
     }
 
-    auto* range = headingLabel(m_header, tr("Range"), kSliderLeftTwips - 60, 0, 640);
+    auto* range = headingLabel(m_header, tr("Range"), kSliderLeftTwips - 60, 0, 520);
     range->setToolTip(tr("Selected segments; click to choose them by number"));
     auto makeSelection = [this](const char* name, int line) {
         auto* label = new QLabel(QStringLiteral("1"), m_header);
@@ -240,7 +240,7 @@ void GridPanel::buildHeader()
         label->setBackgroundRole(QPalette::Base);
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(tr("Selected segments; click to choose them by number"));
-        label->setGeometry(twipsRect(kSliderLeftTwips - 30, 30 + line * kHeaderLineTwips, 580, kHeaderLineTwips - 15));
+        label->setGeometry(twipsRect(kSliderLeftTwips - 20, 30 + line * kHeaderLineTwips, 440, kHeaderLineTwips - 15));
         label->installEventFilter(this);
         return label;
     };
