@@ -649,7 +649,7 @@ void EditorController::onValueSliderChanged(int value)
     }
     EditorState& e = m_ws.editor;
     SessionState& s = m_ws.session;
-    const int param = e.currentParam;
+    const int param = sliderParam();
     if (param < 1 || param >= kParamCount)
         return;
     const ValueKind kind = kindOfParam(param);
@@ -671,6 +671,14 @@ void EditorController::onValueSliderChanged(int value)
     }
     e.changeAlreadySent = false;
     storeEditorAndRedraw();
+}
+
+int EditorController::sliderParam() const
+{
+    // The value slider belongs to the parameter it was opened for, even when the
+    // mouse was pressed on another field without a click.
+    const EditorState& e = m_ws.editor;
+    return e.editingParam >= 1 ? e.editingParam : e.currentParam;
 }
 
 void EditorController::storeEditorAndRedraw()
@@ -708,28 +716,23 @@ void EditorController::showEntry(const QString& text)
 
 void EditorController::commitEntry()
 {
-    EditorState& e = m_ws.editor;
-    const int param = e.editingParam >= 1 ? e.editingParam : e.currentParam;
+    const int param = sliderParam();
     const std::optional<int> value = entryCommitValue(kindOfParam(param), m_entry->text());
     m_entry->clear();
     if (!value)
         return;
     m_entry->hide();
-    // The value belongs to the parameter whose slider is shown, even when another
-    // field was pressed meanwhile.
-    const int pressed = e.currentParam;
-    e.currentParam = param;
     if (m_valueSlider->value() == *value)
         onValueSliderChanged(*value); // the field may still show an unclamped text
     else
         m_valueSlider->setValue(*value);
-    e.currentParam = pressed;
 }
 
 bool EditorController::valueSliderKey(QKeyEvent* event)
 {
     EditorState& e = m_ws.editor;
-    const ValueKind kind = kindOfParam(e.currentParam);
+    const int param = sliderParam();
+    const ValueKind kind = kindOfParam(param);
     for (const QChar typed : event->text()) {
         if (typed.isPrint()) {
             emit valueSliderKeyTyped(typed);
@@ -739,7 +742,7 @@ bool EditorController::valueSliderKey(QKeyEvent* event)
     }
     const int key = event->key();
     if (key == Qt::Key_Equal || event->text() == QStringLiteral("=")) {
-        const int partner = partnerParam(e.currentParam);
+        const int partner = partnerParam(param);
         if (!e.setAllMode && partner > 0)
             m_valueSlider->setValue(sliderValueFromField(kind, m_editor.fields().text[partner]));
         return true;
@@ -791,7 +794,7 @@ void EditorController::valueSliderPressed(Qt::MouseButton button)
 {
     EditorState& e = m_ws.editor;
     e.dragInProgress = true;
-    const ValueKind kind = kindOfParam(e.currentParam);
+    const ValueKind kind = kindOfParam(sliderParam());
     const int step = stepSizeForButton(kind, pressButton(button));
     m_valueSlider->setPageStep(step);
     if (kind == ValueKind::Frequency || kind == ValueKind::Time)

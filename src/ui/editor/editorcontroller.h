@@ -122,6 +122,7 @@ private:
     void onSoundTableClicked(int table);
     void hideDialog(const char* name);
     void storeEditorAndRedraw();
+    int sliderParam() const;
 
     MainWindow& m_window;
     Workspace& m_ws;
