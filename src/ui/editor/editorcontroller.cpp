@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -157,6 +158,13 @@ EditorController::EditorController(MainWindow& window)
     connect(&window, &MainWindow::sessionClosed, this, [this] {
         CloseEditBoxes();
         m_fittedOnce = false;
+        // Without the table the window shrinks back to its menus and toolbar.
+        if (m_window.isMaximized() || m_window.isMinimized())
+            return;
+        if (QLayout* central = m_window.centralWidget()->layout())
+            central->activate();
+        m_window.layout()->activate();
+        m_window.resize(m_window.width(), m_window.sizeHint().height());
     });
     QAction* repeatDelay = window.action(QStringLiteral("mnuSegRepeatDelay"));
     connect(repeatDelay, &QAction::triggered, this, [this] {

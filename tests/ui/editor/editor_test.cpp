@@ -315,7 +315,9 @@ TEST_F(EditorWindowTest, TotalsOf599TenthsAndOfOneHour)
     records[2].setSegTimeText(QStringLiteral(" 0:19.9"));
     open(records);
     EXPECT_EQ(grid()->timeTrack(1)->text(), QStringLiteral("00:00:60"));
+    const int heightWithTable = window->height();
     window->closeSession();
+    EXPECT_LT(window->height(), heightWithTable);
 
     auto hour = regulars(15);
     for (auto& r : hour)
