@@ -41,7 +41,7 @@ FileManager::FileManager(ManagerState& manager, SessionDocument& document, const
 
 void FileManager::formLoad()
 {
-    folderPath = m_manager.sessionFolder.isEmpty() ? m_folder.path : m_manager.sessionFolder;
+    folderPath = QDir::cleanPath(m_manager.sessionFolder.isEmpty() ? m_folder.path : m_manager.sessionFolder);
     dataToSend = {true, true, true, false};
     cancelRequested = false;
     emit changed();
@@ -54,7 +54,7 @@ void FileManager::unload()
 
 void FileManager::setFolder(const QString& path)
 {
-    folderPath = QDir::fromNativeSeparators(path);
+    folderPath = QDir::cleanPath(QDir::fromNativeSeparators(path));
     m_manager.sessionFolder = folderPath;
     emit changed();
     emit filesChanged();
@@ -280,6 +280,7 @@ ActionOutcome FileManager::renameFile()
     if (destination.refused)
         return ActionOutcome::Stay;
     const QString destinationPath = destination.selectedPath;
+    m_manager.destinationPath = destinationPath;
     if (destinationPath.isEmpty()) {
         tell(ManagerMessages::renameDestinationEmpty());
         focusRequest = Focus::RenameAs;

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSizePolicy>
 #include <QStorageInfo>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -73,9 +74,12 @@ FileManagerDialog::FileManagerDialog(Workspace& workspace, const FileManagerSetu
 
     auto* outer = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
     outer->addLayout(left, 1);
-    outer->addLayout(right, 1);
+    // The album and sound panels share a column that takes room only when shown.
+    m_rightColumn = new QWidget(this);
+    auto* right = new QVBoxLayout(m_rightColumn);
+    right->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_rightColumn, 1);
 
     buildBrowser();
     left->addWidget(m_updateMessage);
@@ -195,11 +199,14 @@ void FileManagerDialog::buildRenamePanel()
     renameAs->setBuddy(m_renameAs);
     auto* selectedName = new QLabel(m_renamePanel);
     selectedName->setObjectName(QStringLiteral("lblSelectedName"));
+    // A long name must not squeeze the captions.
+    selectedName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(m_fileName, &QLineEdit::textChanged, selectedName, &QLabel::setText);
     grid->addWidget(selected, 0, 0);
     grid->addWidget(selectedName, 0, 1);
     grid->addWidget(renameAs, 1, 0);
     grid->addWidget(m_renameAs, 1, 1);
+    grid->setColumnStretch(1, 1);
 }
 
 void FileManagerDialog::buildAlbumPanel()
@@ -447,6 +454,7 @@ void FileManagerDialog::showModel()
     m_sizes[1]->setText(m.sizeOfAll);
     m_sizes[0]->setText(m.sizeOfSelected);
     m_albumPanel->setVisible(m.albumPanelVisible);
+    m_rightColumn->setVisible(m.albumPanelVisible || !m_soundPanel->isHidden());
     m_sendPrimary->setVisible(m.sendPrimaryVisible);
     m_useAsDefault->setVisible(m.useAsDefaultVisible);
     m_useAsDefault->setChecked(m.useAsDefault);

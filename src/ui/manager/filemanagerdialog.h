@@ -92,6 +92,7 @@ private:
     QGroupBox* m_renamePanel = nullptr;    // frmRename
     QLineEdit* m_renameAs = nullptr;       // txtRename
 
+    QWidget* m_rightColumn = nullptr;
     QGroupBox* m_albumPanel = nullptr;     // fraAlbumMngr
     std::array<QLineEdit*, 2> m_albumName{};   // txtAlbmName(0), (1)
     std::array<QListWidget*, 2> m_album{};     // lstAlbum(0), (1)

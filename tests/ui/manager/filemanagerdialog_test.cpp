@@ -1,4 +1,6 @@
 #include "app/lifecycle.h"
+#include "link/devicelink.h"
+#include "support/fakedeviceport.h"
 #include "session/oldformat.h"
 #include "support/testworkspace.h"
 #include "ui/app/mainwindow.h"
@@ -447,4 +449,36 @@ TEST_F(ManagerUiTest, ConvertOldSessionsThroughTheDialogAndCancelConvertsNothing
     EXPECT_FALSE(QFile::exists(conversionListFile(tw->folder.path)));
     EXPECT_FALSE(managerUi->conversionPanel()->isVisible());
     EXPECT_TRUE(tw.prompt.messages.empty());
+}
+
+TEST_F(ManagerUiTest, SessionManagerOpensThePortAt19200UnlessAnIncludeFileIsMade)
+{
+    FakeDevicePort port;
+    DeviceLink link(tw->link, tw.waiter, tw.prompt);
+    link.attachPort(port);
+    tw->link.commPortNumber = 3;
+    tw->link.deviceBaud = QStringLiteral("4800");
+
+    whenDialogShows([&](FileManagerDialog& d) {
+        EXPECT_TRUE(port.isOpen());
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("UpLoad Session Data to Corvane Unit"));
+    });
+    window->action(QStringLiteral("mnuSeshnUtes"))->trigger();
+    EXPECT_EQ(port.opens, QStringList({QStringLiteral("3 19200,N,8,1")}));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(tw->link.abortWaits);
+
+    whenDialogShows([&](FileManagerDialog& d) {
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Make an Include File from Session Data"));
+        button(d, "cmdFileOption")->click(); // the new album
+        EXPECT_EQ(button(d, "cmdFileOption")->text(), QStringLiteral("Make .INC file"));
+        EXPECT_FALSE(button(d, "cmdSendPrimary")->isVisible());
+        button(d, "cmdFileOption")->click(); // no include-file writer in this build
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(tw.prompt.last().text, QStringLiteral("'Make .INC file' is not available in this build of the program."));
+    });
+    window->action(QStringLiteral("mnuSeshnIncFile"))->trigger();
+    EXPECT_EQ(port.opens.size(), 1);
+    EXPECT_FALSE(tw->manager.includeFileMode);
 }
