@@ -359,3 +359,40 @@ TEST_F(AlbumPanel, SoundTableListTakesAtMostFour)
     EXPECT_TRUE(fm.soundPaths.isEmpty());
     EXPECT_TRUE(ws.prompt.messages.empty());
 }
+
+TEST_F(AlbumPanel, SavingOverAnotherAlbumAsksFirst)
+{
+    const QString a = session(QStringLiteral("a.KR2"));
+    const QString other = QDir(sessions()).filePath(QStringLiteral("other.KA2"));
+    writeFileBytes(other, "keep\r\n");
+    fm.actionCaption = ActionCaption::OpenNewAlbum;
+    fm.runAction();
+    fm.pickFile(QStringLiteral("a.KR2"));
+    fm.addToList();
+    fm.albumName = QStringLiteral("other");
+    ws.prompt.queue(PromptAnswer::No);
+    fm.saveAlbumList();
+    EXPECT_EQ(ws.prompt.last().text, QStringLiteral("File already exists !\rDo you wish to overwrite it?"));
+    EXPECT_EQ(readFileBytes(other), QByteArray("keep\r\n"));
+    ws.prompt.queue(PromptAnswer::Yes);
+    fm.saveAlbumList();
+    EXPECT_EQ(readFileBytes(other), (a + "\r\n").toUtf8());
+    // Saving the album under its own name again asks nothing.
+    ws.prompt.clear();
+    fm.saveAlbumList();
+    EXPECT_TRUE(ws.prompt.messages.empty());
+}
+
+TEST_F(AlbumPanel, DoubleClickAddsToTheAlbumInBothModes)
+{
+    session(QStringLiteral("a.KR2"));
+    for (bool include : {false, true}) {
+        ws->manager.includeFileMode = include;
+        fm.actionCaption = ActionCaption::OpenNewAlbum;
+        fm.fileText.clear();
+        fm.runAction();
+        EXPECT_EQ(fm.doubleClickFile(QStringLiteral("a.KR2")), ActionOutcome::Stay);
+        EXPECT_EQ(fm.albumNames, QStringList({QStringLiteral("a.KR2")})) << include;
+        EXPECT_TRUE(ws.prompt.messages.empty());
+    }
+}

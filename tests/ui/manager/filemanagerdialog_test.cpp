@@ -285,7 +285,19 @@ TEST_F(ManagerUiTest, RenamingAnotherFileLeavesTheOpenSessionAlone)
     });
     window->action(QStringLiteral("mnuRename"))->trigger();
     EXPECT_EQ(readFileBytes(other).size(), 45);
+
+    // Another session renamed while one is open: the open one stays open.
+    tw->document.setModified(true);
+    whenDialogShows([&](FileManagerDialog& d) {
+        pick(d, QStringLiteral("other.KR2"));
+        type(edit(d, "txtRename"), QStringLiteral("second"));
+        button(d, "cmdFileOption")->click();
+    });
+    window->action(QStringLiteral("mnuRename"))->trigger();
+    EXPECT_TRUE(QFile::exists(inSessions(QStringLiteral("second.KR2"))));
     EXPECT_EQ(title(), QStringLiteral("calm.KR2"));
+    EXPECT_EQ(tw->session.currentSessionPath, inSessions(QStringLiteral("calm.KR2")));
+    EXPECT_TRUE(tw->session.sessionModified);
 }
 
 TEST_F(ManagerUiTest, DeletingTheOpenSessionClosesItWithoutASaveQuestion)
