@@ -172,6 +172,7 @@ EditorController::EditorController(MainWindow& window)
         m_repeat->open();
     });
     window.implement(QStringLiteral("mnuSegRepeatDelay"));
+    m_ws.link.setDuty(PacingDuty::SetAllBlink, [this] { blinkSetAllButton(); });
 }
 
 EditorController::~EditorController() = default;
@@ -679,6 +680,19 @@ void EditorController::onValueSliderChanged(int value)
     }
     e.changeAlreadySent = false;
     storeEditorAndRedraw();
+}
+
+void EditorController::blinkSetAllButton()
+{
+    const EditorState& e = m_ws.editor;
+    if (!e.setAllMode || e.editingParam < 1)
+        return;
+    // The tick adds its interval; every 50 ms the button changes.
+    m_blinkMs += std::max(m_ws.link.timerIntervalMs, 1);
+    if (m_blinkMs < 50)
+        return;
+    m_blinkMs = 0;
+    m_grid->toggleSetAllOpaque(e.editingParam);
 }
 
 int EditorController::sliderParam() const

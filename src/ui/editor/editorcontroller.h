@@ -81,6 +81,8 @@ public:
     void openParamEditing(int param, bool fromGrid = false, bool segmentChanged = false);
     // Set-all mode for parameter p, as a click on its set-all button.
     void openSetAllEditing(int param);
+    // Pacing tick duty 4: the chosen set-all button blinks while set-all mode is on.
+    void blinkSetAllButton();
     // Moves the editor to segment n through the segment slider.
     void moveToSegment(int n);
 
@@ -141,6 +143,7 @@ private:
     bool m_openingEditing = false;
     bool m_handlingGridClick = false;
     bool m_fittedOnce = false;
+    int m_blinkMs = 0;
 };
 
 // Builds the grid and the segment editor into the main window and connects them.

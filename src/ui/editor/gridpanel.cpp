@@ -360,7 +360,17 @@ void GridPanel::setSetAllActive(int param)
         m_setAll[p]->setBackgroundRole(active ? QPalette::Highlight : QPalette::Button);
         m_setAll[p]->setForegroundRole(active ? QPalette::HighlightedText : QPalette::ButtonText);
         m_setAll[p]->setFrameShadow(active ? QFrame::Sunken : QFrame::Raised);
+        m_setAll[p]->setAutoFillBackground(true);
     }
+}
+
+void GridPanel::toggleSetAllOpaque(int param)
+{
+    if (param < 1 || param > 11)
+        return;
+    QLabel* button = m_setAll[param];
+    button->setAutoFillBackground(!button->autoFillBackground());
+    button->update();
 }
 
 void GridPanel::setSelection(int start, int finish)

@@ -44,7 +44,9 @@ public:
     void showRow(int row, const GridRowCells& cells, bool insertMark);
     // The marker line above grid row `row` (1-based); hidden for 0.
     void placeMarker(int row);
-    void setSetAllActive(int param); // 0: none
+    void setSetAllActive(int param); // 0: none; every button opaque again
+    // Blinking of the chosen set-all button: opaque and transparent in turn.
+    void toggleSetAllOpaque(int param);
     void setSelection(int start, int finish);
 
     // Rows that fit into the height the window gives the grid.

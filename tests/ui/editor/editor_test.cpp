@@ -257,6 +257,22 @@ TEST_F(EditorWindowTest, SetAllLeavesTheEditorSegmentAloneWhenItIsNotSelected)
     EXPECT_EQ(fieldText(2), QStringLiteral("15"));
     EXPECT_EQ(stored(4).Ch1BriteStart, 14);
     EXPECT_EQ(stored(6).Ch1BriteStart, 14);
+
+    // The pacing tick blinks the chosen button every 50 ms; closing ends it opaque.
+    QLabel* button = grid()->setAllLabel(2);
+    tw->link.timerIntervalMs = 10;
+    auto& blink = tw->link.duties[static_cast<std::size_t>(PacingDuty::SetAllBlink) - 1];
+    ASSERT_TRUE(blink);
+    for (int tick = 0; tick < 4; ++tick)
+        blink();
+    EXPECT_TRUE(button->autoFillBackground());
+    blink();
+    EXPECT_FALSE(button->autoFillBackground());
+    editor->CloseEditBoxes();
+    EXPECT_TRUE(button->autoFillBackground());
+    for (int tick = 0; tick < 10; ++tick)
+        blink();
+    EXPECT_TRUE(button->autoFillBackground());
 }
 
 TEST_F(EditorWindowTest, CellClicksOnSpecialRecordsCallTheirEditors)
