@@ -112,7 +112,9 @@ protected:
         const int pressed = m_pressed;
         m_pressed = -1;
         emit m_panel->cellReleased();
-        if (rect().contains(event->position().toPoint()) && cellAt(event->position().toPoint()) == pressed)
+        // Only the left button clicks; the right button selects by dragging.
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+            && cellAt(event->position().toPoint()) == pressed)
             emit m_panel->cellClicked(pressed);
     }
     void keyPressEvent(QKeyEvent* event) override
