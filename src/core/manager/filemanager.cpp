@@ -531,6 +531,8 @@ void FileManager::CheckAlbumSize(int index)
         return;
     }
     albumSelection = std::clamp(index, 0, n - 1);
+    // Selecting the entry shows its size as a click on it does.
+    sizeOfSelected = QString::number(sessionUploadSize(sessionFileLength(albumPaths[albumSelection])));
     const int total = albumUploadTotal(albumPaths);
     sizeOfAll = QString::number(total);
     albumTooLarge = isAlbumTooLarge(total);

@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QRegularExpression>
 #include <QSizePolicy>
 #include <QStorageInfo>
@@ -366,6 +367,7 @@ void FileManagerDialog::connectControls()
             m_model.selectAlbumEntry(row);
     });
     connect(m_album[0], &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { m_model.cutFromList(); });
+    m_album[0]->installEventFilter(this);
     connect(m_add, &QPushButton::clicked, this, [this] { m_model.addToList(); });
     connect(m_cut, &QPushButton::clicked, this, [this] { m_model.cutFromList(); });
     connect(m_saveAlbum, &QPushButton::clicked, this, [this] { m_model.saveAlbumList(); });
@@ -389,6 +391,18 @@ void FileManagerDialog::connectControls()
     connect(m_addSound, &QPushButton::clicked, this, [this] { m_model.addSoundTable(); });
     connect(m_cutSound, &QPushButton::clicked, this, [this] { m_model.cutSoundTable(); });
     connect(m_clearSounds, &QPushButton::clicked, this, [this] { m_model.clearSoundTables(); });
+}
+
+bool FileManagerDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // The Delete key cuts the selected session, as in other list editors.
+    if (watched == m_album[0] && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+        if (!m_model.resolvingMissingSession())
+            m_model.cutFromList();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void FileManagerDialog::setFolder(const QString& path)

@@ -60,6 +60,9 @@ public:
 public slots:
     void reject() override; // Escape and the window's close button act as cmdCancel
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildBrowser();
     void buildRenamePanel();

@@ -360,6 +360,13 @@ TEST_F(ManagerUiTest, AlbumBuiltSavedAndReloadedAfterItsSessionsMoved)
             button(d, "cmdAdd2List")->click();
         }
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label10_1"))->text(), QString::number(3 + 6 + 26 + 38 + 14));
+        EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label10_0"))->text(), QStringLiteral("14")); // c, just added
+        list(d, "lstAlbum_0")->setCurrentRow(2);
+        list(d, "lstAlbum_0")->setFocus();
+        QTest::keyClick(list(d, "lstAlbum_0"), Qt::Key_Delete);
+        EXPECT_EQ(list(d, "lstAlbum_0")->count(), 2);
+        pick(d, QStringLiteral("c.KR2"));
+        button(d, "cmdAdd2List")->click();
         list(d, "lstAlbum_0")->setCurrentRow(1);
         EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Label10_0"))->text(), QStringLiteral("38"));
         type(edit(d, "txtAlbmName_0"), QStringLiteral("trip"));
