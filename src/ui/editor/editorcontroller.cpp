@@ -124,6 +124,7 @@ EditorController::EditorController(MainWindow& window)
             m_hooks.selectBoundary();
     });
     QSlider* segmentSlider = m_grid->segmentSlider();
+    m_segmentSliderFiltered = segmentSlider;
     segmentSlider->installEventFilter(this);
     connect(segmentSlider, &QSlider::valueChanged, this, &EditorController::onSegmentSliderChanged);
 
@@ -912,7 +913,7 @@ bool EditorController::eventFilter(QObject* watched, QEvent* event)
             commitEntry();
         return false;
     }
-    if (watched == m_grid->segmentSlider()) {
+    if (watched == m_segmentSliderFiltered) {
         if (type == QEvent::KeyPress)
             return segmentSliderKey(static_cast<QKeyEvent*>(event));
         if (type == QEvent::MouseButtonPress) {

@@ -134,6 +134,9 @@ private:
     BufferPanel* m_buffer = nullptr;
     GridPanel* m_grid = nullptr;
     QSlider* m_valueSlider = nullptr; // HSlider1
+    // VSlider2 as the event filter knows it: compared by address only, since its
+    // events can still arrive while the grid panel is being destroyed.
+    const QObject* m_segmentSliderFiltered = nullptr;
     QLineEdit* m_entry = nullptr;     // txtBufferValu
     RepeatDelayPanel* m_repeat = nullptr;
 

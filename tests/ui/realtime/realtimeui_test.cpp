@@ -51,7 +51,7 @@ protected:
             tick();
     }
     int m_waitSteps = 0;
-    std::vector<sim::DecodedMessage> messages() { return port->unit().messages(); }
+    const std::vector<sim::DecodedMessage>& messages() { return port->unit().messages(); }
     QStringList commands()
     {
         QStringList out;
