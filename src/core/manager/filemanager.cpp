@@ -247,10 +247,10 @@ ActionOutcome FileManager::saveAs()
 
 ActionOutcome FileManager::renameFile()
 {
-    // The renamed file keeps its type: the extension of the file picked, or of
-    // the name typed when none was picked.
-    if (expectedExtension.isEmpty())
-        expectedExtension = extensionOf(fileText);
+    // The renamed file keeps its type: the extension of the name in the box
+    // (picked or typed over), else of the file picked last.
+    if (const QString extension = extensionOf(fileText); !extension.isEmpty())
+        expectedExtension = extension;
     if (fileText.trimmed().isEmpty()) {
         tell(ManagerMessages::renameSourceEmpty());
         focusRequest = Focus::FileName;
