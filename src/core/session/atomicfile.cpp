@@ -10,6 +10,7 @@
 #include <cstring>
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -38,6 +39,19 @@ void syncFolder(const QString& folder)
     }
 #else
     Q_UNUSED(folder);
+#endif
+}
+
+// A new file gets the permissions any program would give it (0666 less the
+// umask), not the private ones of the temporary file it is made from.
+void giveNewFilePermissions(QFile& file)
+{
+#ifdef Q_OS_UNIX
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(file.handle(), 0666 & ~mask);
+#else
+    Q_UNUSED(file);
 #endif
 }
 
@@ -70,6 +84,8 @@ FileResult replaceFileContents(const QString& target, const QByteArray& contents
         return {false, temp.errorString()};
     if (temp.write(contents) != contents.size() || !temp.flush() || !syncHandle(temp))
         return {false, temp.errorString()};
+    if (!info.exists())
+        giveNewFilePermissions(temp);
     temp.close();
     if (info.exists())
         temp.setPermissions(QFile(target).permissions());

@@ -203,6 +203,17 @@ TEST_F(SessionDocumentTest, SaveAsUnderItsOwnNameKeepsTheChanges)
     EXPECT_EQ(readSession(path)[0].PitchStart, 300);
 }
 
+TEST(AtomicFile, NewFilesAreNotPrivateAndReplacedFilesKeepTheirPermissions)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(QStringLiteral("fresh.KA2"));
+    ASSERT_TRUE(replaceFileContents(fresh, QByteArray("x")));
+    EXPECT_TRUE(QFile(fresh).permissions() & QFileDevice::ReadOther);
+    QFile(fresh).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(replaceFileContents(fresh, QByteArray("y")));
+    EXPECT_FALSE(QFile(fresh).permissions() & QFileDevice::ReadOther);
+}
+
 TEST(AtomicFile, FailedRenameLeavesTheOldFileAndNoTemporary)
 {
     QTemporaryDir dir;
