@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace corvane::ui {
@@ -80,9 +81,19 @@ void SensorUi::passBack(const SensorReading& reading)
 
 void SensorUi::setPanelShown(QWidget* panel, const QString& menuItem, bool shown)
 {
-    panel->setVisible(shown);
     m_window.action(menuItem)->setChecked(shown);
-    m_window.adjustSize();
+    if (panel->isVisible() == shown)
+        return;
+    // The window grows or shrinks by the panel, so the grid keeps its rows
+    // (as far as the screen allows).
+    const int delta = panel->sizeHint().height() + m_window.sidePanelArea()->spacing();
+    panel->setVisible(shown);
+    int height = m_window.height() + (shown ? delta : -delta);
+    if (const QScreen* screen = m_window.screen()) {
+        const int frame = m_window.frameGeometry().height() - m_window.height();
+        height = std::min(height, screen->availableGeometry().height() - frame);
+    }
+    m_window.resize(m_window.width(), std::max(height, m_window.minimumSizeHint().height()));
 }
 
 void SensorUi::toggleSensorPanel()
