@@ -34,7 +34,10 @@ test-asan: deps
 bench: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target corvane_benchmarks
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	@for b in $(BUILD)/bench/bench_*; do \
+		[ -f "$$b" ] && [ -x "$$b" ] || continue; \
+		echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; \
+	done
 
 # Replays every fuzz corpus, then fuzzes each target for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 20
