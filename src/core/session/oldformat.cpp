@@ -1,6 +1,7 @@
 #include "session/oldformat.h"
 
 #include "session/atomicfile.h"
+#include "session/littleendian.h"
 #include "session/segmentencoding.h"
 #include "session/sessionfile.h"
 
@@ -10,7 +11,6 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
-#include <cstring>
 
 namespace corvane {
 
@@ -18,64 +18,6 @@ namespace {
 
 const QString kSessionTargetExtension = QStringLiteral(".Kr2");
 const QString kEndOfList = QStringLiteral("End of List");
-
-class OldUnpacker {
-public:
-    explicit OldUnpacker(const std::uint8_t* bytes) : m_bytes(bytes) {}
-    std::uint8_t u8() { return m_bytes[m_pos++]; }
-    std::int16_t i16()
-    {
-        const auto value = static_cast<std::uint16_t>(m_bytes[m_pos] | (m_bytes[m_pos + 1] << 8));
-        m_pos += 2;
-        return static_cast<std::int16_t>(value);
-    }
-    float f32()
-    {
-        const std::uint32_t bits = static_cast<std::uint32_t>(m_bytes[m_pos]) | (static_cast<std::uint32_t>(m_bytes[m_pos + 1]) << 8)
-            | (static_cast<std::uint32_t>(m_bytes[m_pos + 2]) << 16) | (static_cast<std::uint32_t>(m_bytes[m_pos + 3]) << 24);
-        m_pos += 4;
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        return value;
-    }
-    void text(std::array<char, kSegTimeSize>& out)
-    {
-        for (char& c : out)
-            c = static_cast<char>(m_bytes[m_pos++]);
-    }
-
-private:
-    const std::uint8_t* m_bytes;
-    int m_pos = 0;
-};
-
-class OldPacker {
-public:
-    explicit OldPacker(std::array<std::uint8_t, kOldSegmentRecordSize>& out) : m_out(out) {}
-    void u8(std::uint8_t v) { m_out[m_pos++] = v; }
-    void i16(std::int16_t v)
-    {
-        const auto u = static_cast<std::uint16_t>(v);
-        u8(static_cast<std::uint8_t>(u & 0xFF));
-        u8(static_cast<std::uint8_t>(u >> 8));
-    }
-    void f32(float v)
-    {
-        std::uint32_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int i = 0; i < 4; ++i)
-            u8(static_cast<std::uint8_t>((bits >> (8 * i)) & 0xFF));
-    }
-    void text(const std::array<char, kSegTimeSize>& in)
-    {
-        for (char c : in)
-            u8(static_cast<std::uint8_t>(c));
-    }
-
-private:
-    std::array<std::uint8_t, kOldSegmentRecordSize>& m_out;
-    int m_pos = 0;
-};
 
 SegmentRecord recordFromOld(const OldSegmentRecord& old)
 {
@@ -135,7 +77,7 @@ QString unquoted(QString line)
 OldSegmentRecord unpackOldSegment(const std::uint8_t* bytes)
 {
     OldSegmentRecord r;
-    OldUnpacker u(bytes);
+    LittleEndianReader u(bytes);
     r.segNum = u.i16();
     r.freqStart = u.f32();
     r.brite1Start = u.u8();
@@ -162,7 +104,7 @@ OldSegmentRecord unpackOldSegment(const std::uint8_t* bytes)
 std::array<std::uint8_t, kOldSegmentRecordSize> packOldSegment(const OldSegmentRecord& r)
 {
     std::array<std::uint8_t, kOldSegmentRecordSize> out{};
-    OldPacker p(out);
+    LittleEndianWriter p(out.data());
     p.i16(r.segNum);
     p.f32(r.freqStart);
     p.u8(r.brite1Start);

@@ -1,71 +1,9 @@
 #include "session/segmentrecord.h"
 
-#include <cstring>
+#include "session/littleendian.h"
 
 namespace corvane {
 
-namespace {
-
-class Packer {
-public:
-    explicit Packer(std::uint8_t* out) : m_out(out) {}
-    void u8(std::uint8_t v) { m_out[m_pos++] = v; }
-    void i16(std::int16_t v)
-    {
-        const auto u = static_cast<std::uint16_t>(v);
-        u8(static_cast<std::uint8_t>(u & 0xFF));
-        u8(static_cast<std::uint8_t>(u >> 8));
-    }
-    void f32(float v)
-    {
-        std::uint32_t u;
-        std::memcpy(&u, &v, 4);
-        for (int i = 0; i < 4; ++i)
-            u8(static_cast<std::uint8_t>((u >> (8 * i)) & 0xFF));
-    }
-    void text(const std::array<char, kSegTimeSize>& t)
-    {
-        for (char c : t)
-            u8(static_cast<std::uint8_t>(c));
-    }
-    int position() const { return m_pos; }
-
-private:
-    std::uint8_t* m_out;
-    int m_pos = 0;
-};
-
-class Unpacker {
-public:
-    explicit Unpacker(const std::uint8_t* in) : m_in(in) {}
-    std::uint8_t u8() { return m_in[m_pos++]; }
-    std::int16_t i16()
-    {
-        const std::uint16_t lo = u8();
-        const std::uint16_t hi = u8();
-        return static_cast<std::int16_t>(lo | (hi << 8));
-    }
-    float f32()
-    {
-        std::uint32_t u = 0;
-        for (int i = 0; i < 4; ++i)
-            u |= static_cast<std::uint32_t>(u8()) << (8 * i);
-        float v;
-        std::memcpy(&v, &u, 4);
-        return v;
-    }
-    void text(std::array<char, kSegTimeSize>& t)
-    {
-        for (char& c : t)
-            c = static_cast<char>(u8());
-    }
-
-private:
-    const std::uint8_t* m_in;
-    int m_pos = 0;
-};
-
-} // namespace
 
 QString SegmentRecord::segTimeText() const
 {
@@ -104,7 +42,7 @@ void SegmentRecord::setDeviceBytes(const std::array<std::uint8_t, kDeviceBytesSi
 std::array<std::uint8_t, kSegmentRecordSize> packSegment(const SegmentRecord& r)
 {
     std::array<std::uint8_t, kSegmentRecordSize> out{};
-    Packer p(out.data());
+    LittleEndianWriter p(out.data());
     p.i16(r.SegNum);
     p.f32(r.Ch1FreqStart);
     p.u8(r.Ch1BriteStart);
@@ -132,7 +70,7 @@ QByteArray packSegmentBytes(const SegmentRecord& record)
 SegmentRecord unpackSegment(const std::uint8_t* bytes)
 {
     SegmentRecord r;
-    Unpacker u(bytes);
+    LittleEndianReader u(bytes);
     r.SegNum = u.i16();
     r.Ch1FreqStart = u.f32();
     r.Ch1BriteStart = u.u8();
