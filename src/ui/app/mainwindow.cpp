@@ -547,7 +547,12 @@ void MainWindow::launchFactorySessions()
 
 void MainWindow::exitProgram()
 {
-    close();
+    // The port is closed first (its queue drains), then every pending wait gives up.
+    if (m_hooks.closeSerialPort)
+        m_hooks.closeSerialPort();
+    m_workspace.link.abortWaits = true;
+    if (!close())
+        m_workspace.link.abortWaits = false; // the user stayed: waits work again
 }
 
 void MainWindow::applyWindowSettings()
