@@ -60,6 +60,8 @@ void DeviceLink::attachPort(DevicePort& port)
                      [state, prompt, p = &port](PortEvent event, const QString& detail) {
         if (event == PortEvent::ReceiveOverflow) {
             p->discardInput();
+            if (state->inputDiscarded)
+                state->inputDiscarded();
             return;
         }
         QString text = portEventText(event);

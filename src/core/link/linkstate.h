@@ -94,6 +94,8 @@ struct LinkState {
     std::function<void(const UploadProgressView&)> showUploadProgress;
     // The port's data-received event (receive threshold reached).
     std::function<void()> dataReceived;
+    // A receive overflow discarded the waiting input (bytes a receiver holds go too).
+    std::function<void()> inputDiscarded;
 };
 
 } // namespace corvane

@@ -45,6 +45,7 @@ SensorUi::SensorUi(MainWindow& window)
     window.implement(QStringLiteral("mnuViewCode"));
 
     ws.link.dataReceived = [this] { receiveWaitingBytes(); };
+    ws.link.inputDiscarded = [this] { m_assembler.discard(); };
     ws.link.setDuty(PacingDuty::StartUpRefresh, [this] { startUpRefresh(); });
     ws.link.setDuty(PacingDuty::SensorFade, [this] { fadeTick(); });
     window.hooks().beforeSettingsWritten.push_back([this, &ws] {
