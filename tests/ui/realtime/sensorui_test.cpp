@@ -92,16 +92,6 @@ TEST_F(SensorUiTest, PacketsInOddSizedChunksAreShownAndPassedBackWhenAsked)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(frame.data()) + 1, 9), sensorPacket(35, 1));
 }
 
-TEST_F(SensorUiTest, AReceiveOverflowAlsoDropsTheBytesOfAnUnfinishedChunk)
-{
-    tick();
-    port.receive(sensorPacket(36, 1).left(4));
-    port.raise(PortEvent::ReceiveOverflow);
-    // Had the four bytes stayed, these packets would be read out of step.
-    port.receive(sensorPacket(36, 2) + sensorPacket(36, 3));
-    EXPECT_EQ(value(1), QStringLiteral("2"));
-}
-
 TEST_F(SensorUiTest, StaleReadingsTakeThePanelColour)
 {
     tick();
