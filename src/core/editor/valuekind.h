@@ -89,7 +89,7 @@ std::optional<QString> typeIntoEntry(ValueKind kind, const QString& text, QChar 
 // down to a multiple of 10; frequency and time x 10, time typed in seconds).
 std::optional<int> entryCommitValue(ValueKind kind, const QString& text);
 
-// Rounding of the document: to nearest, halves to even.
+// The unit's rounding: to nearest, halves to even.
 int roundHalfEven(double value);
 
 } // namespace corvane

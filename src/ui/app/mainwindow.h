@@ -4,7 +4,7 @@
 // plug into it through installers (see src/app/main.cpp): they connect the menu
 // actions they implement, fill the hooks below and add panels to the areas.
 //
-// Menu actions carry the document's control names as objectName ("mnuCopy", ...).
+// Menu actions carry their control names as objectName ("mnuCopy", ...).
 // An action no subsystem has implemented stays disabled.
 
 #include "app/workspace.h"
@@ -104,7 +104,7 @@ public:
     // and the title; called after every command.
     void refreshCommands();
 
-    // File commands of Parts 1.1 and 1.2, callable from tests and installers.
+    // The file commands of the session life cycle, callable from tests and installers.
     void newSession();                 // mnuNewFile: show fraOpenNew
     bool createNewSession();           // cmdNewSegs
     void openSession();                // mnuOpenFile
