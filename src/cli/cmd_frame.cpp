@@ -4,7 +4,7 @@
 #include "clicommand.h"
 #include "sessionio.h"
 
-#include "link/editorcontrols.h"
+#include "editor/editorfields.h"
 #include "link/transmitframe.h"
 #include "session/segmentencoding.h"
 #include "session/sessionbuilder.h"

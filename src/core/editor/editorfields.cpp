@@ -129,6 +129,13 @@ EditorFields fieldsFromRecord(const SegmentRecord& record)
     return f;
 }
 
+EditorControls editorControlsFromRecord(const SegmentRecord& record, int segNum, int segmentCount)
+{
+    EditorControls controls = fieldsFromRecord(record).controls(segmentCount);
+    controls.isLastSegment = segNum == segmentCount;
+    return controls;
+}
+
 namespace {
 std::uint8_t toBrightness(const QString& text)
 {

@@ -63,6 +63,10 @@ struct EditorFields {
 // shortest decimal text, the time text, options and sound table from the flags.
 EditorFields fieldsFromRecord(const SegmentRecord& record);
 
+// The option controls as they stand right after the record has been loaded into
+// the editor; segNum is the number shown as the editor's segment number.
+EditorControls editorControlsFromRecord(const SegmentRecord& record, int segNum, int segmentCount);
+
 // The editor segment as the work record: the values parsed from the fields into
 // `base` (brightness rounded to a byte, pitch to a 16-bit integer), then
 // EncodeSegment with the editor step.
