@@ -3,6 +3,7 @@
 #include "clicommand.h"
 #include "sessionio.h"
 
+#include "link/transmitframe.h"
 #include "session/sessiontime.h"
 
 #include <QJsonArray>
@@ -35,12 +36,11 @@ QStringList valueTexts(const SegmentRecord& r)
             QString::number(r.PitchFinish)};
 }
 
-QStringList deviceByteTexts(const SegmentRecord& r)
+// The twelve device bytes as upper-case hexadecimal pairs, as the frame printer writes them.
+QString deviceByteText(const SegmentRecord& r)
 {
-    QStringList out;
-    for (std::uint8_t b : r.deviceBytes())
-        out << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
-    return out;
+    const auto bytes = r.deviceBytes();
+    return hexPairs(QByteArray(reinterpret_cast<const char*>(bytes.data()), kDeviceBytesSize));
 }
 
 const QStringList kValueNames{QStringLiteral("ch1_freq_start"),  QStringLiteral("ch1_brite_start"),
@@ -57,7 +57,7 @@ void printText(QTextStream& out, const std::vector<SegmentRecord>& records, long
             << r.segTimeText() << "  ";
         for (const QString& v : valueTexts(r))
             out << v.rightJustified(5) << ' ';
-        out << ' ' << deviceByteTexts(r).join(u' ') << '\n';
+        out << ' ' << deviceByteText(r) << '\n';
     }
     out << "total: " << formatTotalTime(total) << " (" << total << " tenths)\n";
 }
@@ -67,7 +67,7 @@ void printCsv(QTextStream& out, const std::vector<SegmentRecord>& records, long 
     out << "number,kind,time," << kValueNames.join(u',') << ",device_bytes\n";
     for (const auto& r : records)
         out << r.SegNum << ',' << kindName(r.kind()) << ",\"" << r.segTimeText() << "\"," << valueTexts(r).join(u',')
-            << ',' << deviceByteTexts(r).join(u' ') << '\n';
+            << ',' << deviceByteText(r) << '\n';
     out << "total,,\"" << formatTotalTime(total) << "\"," << total << '\n';
 }
 
