@@ -9,7 +9,7 @@
 #include "ui/editor/editorcontroller.h"
 #include "ui/editor/gridpanel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QSlider>
 #include <benchmark/benchmark.h>
@@ -94,13 +94,3 @@ void BM_ApplyToSelectionCore500(benchmark::State& state)
 BENCHMARK(BM_ApplyToSelectionCore500)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -10,7 +10,6 @@
 #include "seams/clock.h"
 #include "seams/waiter.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <random>
@@ -28,15 +27,6 @@ public:
     std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
 };
 
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "bench_link";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
 // One link on the simulated port with Timer1 running, as in the editor.
 struct LiveLink {
     SteadyClock clock;
@@ -49,7 +39,6 @@ struct LiveLink {
 
     explicit LiveLink(const char* baud)
     {
-        application();
         link.attachPort(port);
         timer1.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer1, &QTimer::timeout, [this] { link.PacingTick(); });
@@ -126,5 +115,3 @@ void BM_LiveSegmentAt4800(benchmark::State& st)
 BENCHMARK(BM_LiveSegmentAt4800)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -10,7 +10,6 @@
 #include "ui/link/linkui.h"
 #include "ui/realtime/realtimeui.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
@@ -78,12 +77,3 @@ void BM_ValueChangeToLastByteAt4800(benchmark::State& st)
 BENCHMARK(BM_ValueChangeToLastByteAt4800)->Iterations(50)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "session/sessionfile.h"
 #include "support/testworkspace.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 using namespace corvane;
@@ -51,11 +50,3 @@ void BM_NormalizeRecords500(benchmark::State& state)
 BENCHMARK(BM_NormalizeRecords500)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -12,7 +12,7 @@
 #include "ui/realtime/sensorui.h"
 #include "ui/session/tableeditui.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
@@ -50,12 +50,3 @@ void BM_StartToWindowShown(benchmark::State& st)
 BENCHMARK(BM_StartToWindowShown)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

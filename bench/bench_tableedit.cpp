@@ -6,7 +6,6 @@
 #include "session/tableedit.h"
 #include "support/testworkspace.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 
@@ -112,11 +111,3 @@ void BM_Cut100From500(benchmark::State& state)
 BENCHMARK(BM_Cut100From500)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
