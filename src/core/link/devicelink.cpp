@@ -298,6 +298,12 @@ void DeviceLink::QueueRunSegment(const DeviceBytes& recordDevice)
     EnqueueFrame();
 }
 
+void DeviceLink::QueuePassedBackPacket(const SensorPacket& packet)
+{
+    buildPassedBackPacket(m_state.frameBuffer, packet);
+    EnqueueFrame();
+}
+
 bool DeviceLink::openForOneCommand()
 {
     if (portOpen())

@@ -52,6 +52,8 @@ public:
     void QueueLiveMarker();
     void QueueLiveSegment(const DeviceBytes& workRecordDevice, LiveRow row);
     void QueueRunSegment(const DeviceBytes& recordDevice);
+    // A sensor packet passed back to the unit unchanged.
+    void QueuePassedBackPacket(const SensorPacket& packet);
     // Opens the port at 4800 if it is closed, sends the block and closes the
     // port again only if this call opened it.
     void SendBiofeedbackSettings(const BiofeedbackBlock& block, bool updateDefaults);

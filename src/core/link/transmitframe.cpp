@@ -52,6 +52,12 @@ void buildLiveMarker(TransmitFrame& buffer)
     buildChecksumFrame(buffer, kLiveGroup, DeviceCommand::LiveMarker, nullptr, 0);
 }
 
+void buildPassedBackPacket(TransmitFrame& buffer, const SensorPacket& packet)
+{
+    buffer[0] = static_cast<std::uint8_t>(packet.size());
+    std::copy(packet.begin(), packet.end(), buffer.begin() + 1);
+}
+
 DeviceBytes liveSegmentData(const DeviceBytes& D, LiveRow row)
 {
     const bool start = row == LiveRow::Start;

@@ -84,6 +84,10 @@ void buildLiveSegment(TransmitFrame& buffer, const DeviceBytes& device, LiveRow 
 // Run segment (44): the record's device bytes unchanged.
 void buildRunSegment(TransmitFrame& buffer, const DeviceBytes& device);
 
+// A sensor packet passed back to the unit: its nine bytes exactly as received.
+using SensorPacket = std::array<std::uint8_t, 9>;
+void buildPassedBackPacket(TransmitFrame& buffer, const SensorPacket& packet);
+
 // Biofeedback settings 45 (block bytes 0-11) and 43 or 46 (bytes 12-23).
 void buildBiofeedbackFirstHalf(TransmitFrame& buffer, const BiofeedbackBlock& block);
 void buildBiofeedbackSecondHalf(TransmitFrame& buffer, const BiofeedbackBlock& block, bool updateDefaults);

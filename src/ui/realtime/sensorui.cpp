@@ -66,18 +66,9 @@ void SensorUi::receiveWaitingBytes()
                          if (const auto reading = m_receiver.receiveChunk(chunk)) {
                              m_sensorPanel->showReading(*reading);
                              if (m_sendToUnit->isChecked())
-                                 passBack(*reading);
+                                 m_link.QueuePassedBackPacket(reading->packet);
                          }
                      });
-}
-
-void SensorUi::passBack(const SensorReading& reading)
-{
-    // The unit gets the packet exactly as it came from the sensors.
-    TransmitFrame& frame = m_link.state().frameBuffer;
-    frame[0] = kSensorPacketSize;
-    std::copy(reading.packet.begin(), reading.packet.end(), frame.begin() + 1);
-    m_link.EnqueueFrame();
 }
 
 void SensorUi::setPanelShown(QWidget* panel, const QString& menuItem, bool shown)

@@ -44,7 +44,6 @@ signals:
 private:
     void startUpRefresh();
     void fadeTick();
-    void passBack(const SensorReading& reading);
     void setPanelShown(QWidget* panel, const QString& menuItem, bool shown);
 
     MainWindow& m_window;
