@@ -8,10 +8,10 @@
 
 #include <QAction>
 #include <QFileInfo>
-#include <QGroupBox>
+#include <QDir>
+#include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
-#include <QVBoxLayout>
 
 namespace corvane::ui {
 
@@ -69,26 +69,7 @@ ManagerUi::ManagerUi(MainWindow& window) : QObject(&window), m_window(window)
     window.implement(QStringLiteral("mnuConvFormat"), noSession);
     window.implementToolbar(kConvertToolbar, [this](Qt::MouseButton) { convertOldSessions(); }, noSession);
 
-    buildConversionPanel();
     window.refreshCommands();
-}
-
-void ManagerUi::buildConversionPanel()
-{
-    m_conversionPanel = new QGroupBox(tr("File Conversion in Progress"), &m_window);
-    m_conversionPanel->setObjectName(QStringLiteral("fraProgBar1"));
-    auto* column = new QVBoxLayout(m_conversionPanel);
-    m_conversionLabel = new QLabel(tr("Converting file..."), m_conversionPanel);
-    m_conversionLabel->setObjectName(QStringLiteral("Label3a"));
-    m_conversionFile = new QLabel(m_conversionPanel);
-    m_conversionFile->setObjectName(QStringLiteral("lblFile2Conv1"));
-    m_conversionBar = new QProgressBar(m_conversionPanel);
-    m_conversionBar->setObjectName(QStringLiteral("ProgressBar1a"));
-    column->addWidget(m_conversionLabel);
-    column->addWidget(m_conversionFile);
-    column->addWidget(m_conversionBar);
-    m_window.dialogArea()->addWidget(m_conversionPanel);
-    m_conversionPanel->hide();
 }
 
 QString ManagerUi::startFolderForOpenSession() const
@@ -212,15 +193,24 @@ void ManagerUi::convertOldSessions()
     if (!runFileManager(m_window, setup).conversionListBuilt)
         return; // cancelled: nothing is converted
 
-    m_conversionPanel->show();
-    ConvertOldSessions(list, ws.seams.prompt, [this](int index, int total, const QString& path) {
-        m_conversionBar->setRange(0, total);
-        m_conversionBar->setValue(index);
-        m_conversionFile->setText(QDir::toNativeSeparators(path));
-        m_conversionPanel->repaint();
+    // The main window's progress panel, shared with the runs of segments.
+    QFrame* panel = m_window.progressPanel();
+    m_window.progressText()->setText(tr("Converting file..."));
+    m_window.progressFileLabel()->clear();
+    panel->show();
+    ConvertOldSessions(list, ws.seams.prompt, [this, panel](int index, int total, const QString& path) {
+        m_window.progressBar()->setRange(0, total);
+        m_window.progressBar()->setValue(index);
+        m_window.progressFileLabel()->setText(QDir::toNativeSeparators(path));
+        panel->repaint();
     });
-    m_conversionPanel->hide();
+    panel->hide();
     m_window.refreshCommands();
+}
+
+QFrame* ManagerUi::conversionPanel() const
+{
+    return m_window.progressPanel();
 }
 
 ManagerUi* installManagerUi(MainWindow& window)

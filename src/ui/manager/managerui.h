@@ -10,9 +10,7 @@
 #include <QObject>
 #include <functional>
 
-class QGroupBox;
-class QLabel;
-class QProgressBar;
+class QFrame;
 
 namespace corvane::ui {
 
@@ -42,21 +40,16 @@ public:
     // mnuConvFormat: ConvertOldSessions.
     void convertOldSessions();
 
-    QGroupBox* conversionPanel() const { return m_conversionPanel; }
+    QFrame* conversionPanel() const;
 
 private:
     bool openSessionDialog();
     bool saveSessionAsDialog();
     void deleteSessionDialog();
     void renameSessionDialog();
-    void buildConversionPanel();
     QString startFolderForOpenSession() const;
 
     MainWindow& m_window;
-    QGroupBox* m_conversionPanel = nullptr; // fraProgBar1
-    QLabel* m_conversionLabel = nullptr;    // Label3a
-    QLabel* m_conversionFile = nullptr;     // lblFile2Conv1
-    QProgressBar* m_conversionBar = nullptr; // ProgressBar1a
 };
 
 // Fills the frame's file hooks and implements the session manager and the
