@@ -3,6 +3,7 @@
 #include "editor/editorfields.h"
 #include "editor/editorstate.h"
 #include "editor/valuekind.h"
+#include "session/selection.h"
 #include "session/sessiontime.h"
 
 #include <algorithm>
@@ -86,10 +87,7 @@ int markerSegment(int segmentInEditor, SegmentKind kindInEditor)
 SegmentRange widenOverBiofeedbackPairs(SegmentRange range, int segmentCount,
                                        const std::function<SegmentKind(int)>& kindOf)
 {
-    if (range.start > 1 && kindOf(range.start) == SegmentKind::Biofeedback2)
-        --range.start;
-    if (range.finish < segmentCount && kindOf(range.finish) == SegmentKind::Biofeedback1)
-        ++range.finish;
+    widenSelection(range.start, range.finish, segmentCount, kindOf);
     return range;
 }
 

@@ -15,13 +15,18 @@ void ClampSelection(SessionState& state)
     state.selectionFinish = std::clamp(state.selectionFinish, state.selectionStart, count);
 }
 
+void widenSelection(int& start, int& finish, int segmentCount, const std::function<SegmentKind(int)>& kindOf)
+{
+    if (start > 1 && start <= segmentCount && kindOf(start) == SegmentKind::Biofeedback2)
+        --start;
+    if (finish >= 1 && finish < segmentCount && kindOf(finish) == SegmentKind::Biofeedback1)
+        ++finish;
+}
+
 void widenSelection(const SegmentTable& table, int& start, int& finish)
 {
-    const int count = static_cast<int>(table.size());
-    if (start > 1 && start <= count && table[start - 1].kind() == SegmentKind::Biofeedback2)
-        --start;
-    if (finish >= 1 && finish < count && table[finish - 1].kind() == SegmentKind::Biofeedback1)
-        ++finish;
+    widenSelection(start, finish, static_cast<int>(table.size()),
+                   [&table](int n) { return table[n - 1].kind(); });
 }
 
 void selectAll(SessionState& state)

@@ -7,6 +7,7 @@
 #include "session/tableedit_rules.h"
 
 #include <QStringView>
+#include <functional>
 
 namespace corvane {
 
@@ -15,6 +16,8 @@ namespace corvane {
 void ClampSelection(SessionState& state);
 
 // A start on "BF Seg2" moves one back, a finish on "BF Seg1" one forward.
+// kindOf(n) gives the kind of segment n (1..segmentCount).
+void widenSelection(int& start, int& finish, int segmentCount, const std::function<SegmentKind(int)>& kindOf);
 void widenSelection(const SegmentTable& table, int& start, int& finish);
 
 // Select All: start 1, finish SegmentCount.
