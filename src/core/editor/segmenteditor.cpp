@@ -1,6 +1,7 @@
 #include "editor/segmenteditor.h"
 
 #include "editor/valuekind.h"
+#include "session/selection.h"
 
 #include <algorithm>
 
@@ -61,12 +62,9 @@ bool SegmentEditor::commitToRecord(int n)
 
 SegmentRange SegmentEditor::clampedSelection() const
 {
-    const SessionState& s = m_document.state();
-    SegmentRange range{s.selectionStart, s.selectionFinish};
-    range.finish = std::min(range.finish, s.segmentCount);
-    range.start = std::max(range.start, 1);
-    range.finish = std::max(range.finish, range.start);
-    return range;
+    SessionState clamped = m_document.state();
+    ClampSelection(clamped);
+    return {clamped.selectionStart, clamped.selectionFinish};
 }
 
 NormalizeContext SegmentEditor::normalizeContext() const

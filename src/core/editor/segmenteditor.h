@@ -40,8 +40,8 @@ public:
     // SessionModified is set when a stored byte changes. Returns whether written.
     bool commitToRecord(int n);
 
-    // The selected range clamped: finish at most SegmentCount, start at least 1,
-    // finish at least start.
+    // The selected range as ClampSelection leaves it: inside 1..SegmentCount,
+    // start <= finish.
     SegmentRange clampedSelection() const;
 
     // ApplyToSelection(value): the value of CurrentParam into every regular

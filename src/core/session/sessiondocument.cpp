@@ -1,6 +1,7 @@
 #include "session/sessiondocument.h"
 
 #include "session/segmentencoding.h"
+#include "session/selection.h"
 #include "session/sessionbuilder.h"
 
 #include <QFile>
@@ -108,9 +109,7 @@ bool SessionDocument::openCurrentSession()
     m_state.segmentCount = static_cast<int>(length / kSegmentRecordSize);
     normalizeAll();
     m_state.tableShown = true;
-    m_state.segmentInEditor = std::clamp(m_state.segmentInEditor, 1, m_state.segmentCount);
-    m_state.selectionStart = std::clamp(m_state.selectionStart, 1, m_state.segmentCount);
-    m_state.selectionFinish = std::clamp(m_state.selectionFinish, m_state.selectionStart, m_state.segmentCount);
+    ClampSelection(m_state);
     refreshCommandState();
     emit sessionChanged();
     return true;
