@@ -48,16 +48,9 @@ bool SessionFile::writeSegment(int n, const SegmentRecord& record)
 
 std::vector<SegmentRecord> SessionFile::readAll()
 {
-    std::vector<SegmentRecord> records;
     if (!m_file.isOpen() || !m_file.seek(0))
-        return records;
-    const QByteArray data = m_file.readAll();
-    const int count = static_cast<int>(data.size() / kSegmentRecordSize);
-    records.reserve(count);
-    for (int i = 0; i < count; ++i)
-        records.push_back(unpackSegment(
-            reinterpret_cast<const std::uint8_t*>(data.constData()) + qsizetype(i) * kSegmentRecordSize));
-    return records;
+        return {};
+    return unpackSessionRecords(m_file.readAll());
 }
 
 bool SessionFile::writeAll(const std::vector<SegmentRecord>& records)
@@ -85,13 +78,18 @@ bool readSessionRecords(const QString& path, std::vector<SegmentRecord>& records
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray data = file.readAll();
-    const int count = static_cast<int>(data.size() / kSegmentRecordSize);
-    records.reserve(count);
-    for (int i = 0; i < count; ++i)
-        records.push_back(unpackSegment(
-            reinterpret_cast<const std::uint8_t*>(data.constData()) + qsizetype(i) * kSegmentRecordSize));
+    records = unpackSessionRecords(file.readAll());
     return true;
+}
+
+std::vector<SegmentRecord> unpackSessionRecords(QByteArrayView bytes)
+{
+    std::vector<SegmentRecord> records;
+    const qsizetype count = bytes.size() / kSegmentRecordSize;
+    records.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        records.push_back(unpackSegment(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i * kSegmentRecordSize));
+    return records;
 }
 
 } // namespace corvane

@@ -38,6 +38,8 @@ private:
 // Returns false when the file cannot be read; a trailing partial record is ignored.
 bool readSessionRecords(const QString& path, std::vector<SegmentRecord>& records);
 QByteArray packSessionRecords(const std::vector<SegmentRecord>& records);
+// The records of a session file's bytes; a trailing partial record is ignored.
+std::vector<SegmentRecord> unpackSessionRecords(QByteArrayView bytes);
 
 // A session file is well-formed when its length is a positive multiple of 45.
 bool isWellFormedLength(qint64 length);
