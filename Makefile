@@ -39,12 +39,15 @@ bench: deps
 		echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b" || exit 1; \
 	done
 
-# Replays every fuzz corpus, then fuzzes each target for FUZZ_SECONDS.
+# Replays every fuzz corpus, then fuzzes each target for FUZZ_SECONDS, one after
+# another, and prints executions, executions per second and coverage per target.
+# FUZZ_TARGETS="session_file album_file" limits the run to those targets.
 FUZZ_SECONDS ?= 20
+FUZZ_TARGETS ?=
 fuzz: deps
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_FUZZ=ON
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	./fuzz/run-all $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target corvane_fuzzers
+	./fuzz/run-all $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,46 +1,30 @@
-// Session file input: open with validation and normalization must never crash,
-// and a malformed file must stay byte for byte as it was.
-#include "app/workspace.h"
-#include "session/sessiondocument.h"
+// Session file bytes: any bytes read as records and packed again give the same
+// bytes, and a session that passes the check normalizes to a table that a second
+// normalization leaves as it is, record for record and byte for byte.
+#include "session/sessionbuilder.h"
+#include "session/sessionfile.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdlib>
-
-namespace {
-
-class SilentPrompt : public corvane::Prompt {
-public:
-    corvane::PromptAnswer ask(const corvane::PromptMessage&) override { return corvane::PromptAnswer::Ok; }
-    std::optional<QString> askText(const QString&, const QString&, const QString&) override { return std::nullopt; }
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    static SilentPrompt prompt;
-    static corvane::EventLoopWaiter waiter;
-    static corvane::SteadyClock clock;
-    static corvane::SeededUniformSource uniform;
-    static corvane::Workspace ws(dir.filePath(QStringLiteral("program")), {prompt, waiter, clock, uniform});
+    using namespace corvane;
+    const QByteArrayView input(data, static_cast<qsizetype>(size));
+    std::vector<SegmentRecord> records = unpackSessionRecords(input);
+    const qsizetype whole = static_cast<qsizetype>(records.size()) * kSegmentRecordSize;
+    if (whole > input.size() || input.size() - whole >= kSegmentRecordSize)
+        std::abort(); // a record was lost or invented
+    if (packSessionRecords(records) != input.first(whole))
+        std::abort(); // a field did not survive unpacking and packing
 
-    const QString path = dir.filePath(QStringLiteral("fuzz.KR2"));
-    const QByteArray input(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(input);
-    }
-    const bool opened = ws.document.openChosenFile(path);
-    ws.document.closeFile();
-    if (!opened) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        if (f.readAll() != input)
-            std::abort(); // a malformed file was rewritten
-    }
+    if (!isWellFormedLength(input.size()))
+        return 0;
+    normalizeRecords(records);
+    const QByteArray once = packSessionRecords(records);
+    if (once.size() != input.size())
+        std::abort();
+    normalizeRecords(records);
+    if (packSessionRecords(records) != once)
+        std::abort(); // opening a session twice would change it twice
     return 0;
 }
