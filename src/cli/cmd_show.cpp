@@ -3,7 +3,7 @@
 #include "clicommand.h"
 #include "sessionio.h"
 
-#include "link/transmitframe.h"
+#include "print/sessioncsv.h"
 #include "session/sessiontime.h"
 
 #include <QJsonArray>
@@ -14,61 +14,17 @@
 namespace corvane::cli {
 namespace {
 
-QString kindName(SegmentKind kind)
-{
-    switch (kind) {
-    case SegmentKind::Regular: return QStringLiteral("regular");
-    case SegmentKind::Biofeedback1: return QStringLiteral("bf1");
-    case SegmentKind::Biofeedback2: return QStringLiteral("bf2");
-    case SegmentKind::Supplemental: return QStringLiteral("special");
-    }
-    return {};
-}
-
-// Shortest decimal text of a stored single-precision value ("8", "7.83").
-QString floatText(float v) { return QString::number(static_cast<double>(v), 'g', 7); }
-
-QStringList valueTexts(const SegmentRecord& r)
-{
-    return {floatText(r.Ch1FreqStart),  QString::number(r.Ch1BriteStart), floatText(r.Ch2FreqStart),
-            QString::number(r.Ch2BriteStart), QString::number(r.PitchStart), floatText(r.Ch1FreqFinish),
-            QString::number(r.Ch1BriteFinish), floatText(r.Ch2FreqFinish), QString::number(r.Ch2BriteFinish),
-            QString::number(r.PitchFinish)};
-}
-
-// The twelve device bytes as upper-case hexadecimal pairs, as the frame printer writes them.
-QString deviceByteText(const SegmentRecord& r)
-{
-    const auto bytes = r.deviceBytes();
-    return hexPairs(QByteArray(reinterpret_cast<const char*>(bytes.data()), kDeviceBytesSize));
-}
-
-const QStringList kValueNames{QStringLiteral("ch1_freq_start"),  QStringLiteral("ch1_brite_start"),
-                              QStringLiteral("ch2_freq_start"),  QStringLiteral("ch2_brite_start"),
-                              QStringLiteral("pitch_start"),     QStringLiteral("ch1_freq_finish"),
-                              QStringLiteral("ch1_brite_finish"), QStringLiteral("ch2_freq_finish"),
-                              QStringLiteral("ch2_brite_finish"), QStringLiteral("pitch_finish")};
-
 void printText(QTextStream& out, const std::vector<SegmentRecord>& records, long long total)
 {
     out << "  No  Kind     Time     LFO1s Bri1s LFO2s Bri2s Pitch LFO1f Bri1f LFO2f Bri2f Pitch  Device bytes\n";
     for (const auto& r : records) {
-        out << QString::number(r.SegNum).rightJustified(4) << "  " << kindName(r.kind()).leftJustified(8) << ' '
+        out << QString::number(r.SegNum).rightJustified(4) << "  " << segmentKindName(r.kind()).leftJustified(8) << ' '
             << r.segTimeText() << "  ";
-        for (const QString& v : valueTexts(r))
+        for (const QString& v : segmentValueTexts(r))
             out << v.rightJustified(5) << ' ';
         out << ' ' << deviceByteText(r) << '\n';
     }
     out << "total: " << formatTotalTime(total) << " (" << total << " tenths)\n";
-}
-
-void printCsv(QTextStream& out, const std::vector<SegmentRecord>& records, long long total)
-{
-    out << "number,kind,time," << kValueNames.join(u',') << ",device_bytes\n";
-    for (const auto& r : records)
-        out << r.SegNum << ',' << kindName(r.kind()) << ",\"" << r.segTimeText() << "\"," << valueTexts(r).join(u',')
-            << ',' << deviceByteText(r) << '\n';
-    out << "total,,\"" << formatTotalTime(total) << "\"," << total << '\n';
 }
 
 void printJson(QTextStream& out, const std::vector<SegmentRecord>& records, long long total)
@@ -76,11 +32,12 @@ void printJson(QTextStream& out, const std::vector<SegmentRecord>& records, long
     QJsonArray rows;
     for (const auto& r : records) {
         QJsonObject row{{QStringLiteral("number"), r.SegNum},
-                        {QStringLiteral("kind"), kindName(r.kind())},
+                        {QStringLiteral("kind"), segmentKindName(r.kind())},
                         {QStringLiteral("time"), r.segTimeText()}};
-        const QStringList values = valueTexts(r);
+        const QStringList values = segmentValueTexts(r);
+        const QStringList valueNames = segmentValueNames();
         for (int i = 0; i < values.size(); ++i)
-            row.insert(kValueNames[i], values[i].toDouble());
+            row.insert(valueNames[i], values[i].toDouble());
         QJsonArray bytes;
         for (std::uint8_t b : r.deviceBytes())
             bytes.append(b);
@@ -115,7 +72,7 @@ int runShow(const QStringList& args)
     QTextStream out(stdout);
     const long long total = totalTenths(records);
     if (format == QLatin1String("csv"))
-        printCsv(out, records, total);
+        out << QString::fromUtf8(sessionCsv(records));
     else if (format == QLatin1String("json"))
         printJson(out, records, total);
     else
