@@ -2,6 +2,7 @@
 // uploads from scripts, and the simulated unit.
 
 #include "clicommand.h"
+#include "corvaneversion.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -77,13 +78,14 @@ int main(int argc, char** argv)
     using namespace corvane::cli;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvane"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(corvane::kProgramVersion));
     const QStringList args = QCoreApplication::arguments();
     auto& commands = commandRegistry();
     std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
 
     auto usage = [&](FILE* out) {
         QTextStream s(out);
-        s << "Usage: corvane <command> [options]\n\nCommands:\n";
+        s << "Usage: corvane <command> [options]\n       corvane --version\n\nCommands:\n";
         for (const auto& c : commands)
             s << "  " << c.name.leftJustified(14) << c.summary << "\n";
         s << "\n'corvane <command> --help' describes a command.\n";
@@ -91,6 +93,10 @@ int main(int argc, char** argv)
     if (args.size() < 2 || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
         usage(args.size() < 2 ? stderr : stdout);
         return args.size() < 2 ? ExitUsage : ExitOk;
+    }
+    if (args[1] == QLatin1String("--version") || args[1] == QLatin1String("-v")) {
+        QTextStream(stdout) << "corvane " << QCoreApplication::applicationVersion() << "\n";
+        return ExitOk;
     }
     for (const auto& c : commands) {
         if (c.name == args[1]) {
