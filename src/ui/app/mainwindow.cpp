@@ -1,6 +1,7 @@
 #include "ui/app/mainwindow.h"
 
 #include "app/lifecycle.h"
+#include "corvaneversion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -202,7 +203,7 @@ void MainWindow::buildMenus()
                               "Writes sessions for the Corvane light-and-sound unit, shows every change "
                               "live on the unit and uploads albums, sound tables and unit code.<br><br>"
                               "Program folder: %2")
-                               .arg(QCoreApplication::applicationVersion(), m_workspace.folder.path));
+                               .arg(QString::fromLatin1(kProgramVersion), m_workspace.folder.path));
     });
     implement(QStringLiteral("mnuAbout"));
 }
