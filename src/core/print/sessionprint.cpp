@@ -1,0 +1,114 @@
+#include "print/sessionprint.h"
+
+#include "print/columntable.h"
+#include "print/fontfit.h"
+#include "print/printrows.h"
+#include "print/printsurface.h"
+#include "print/tableprinter.h"
+#include "seams/prompt.h"
+#include "session/sessiontime.h"
+
+#include <utility>
+
+namespace corvane {
+
+namespace {
+
+class SessionTableWriter {
+public:
+    SessionTableWriter(TablePrinter& out) : m_out(out) {}
+
+    bool write(const SessionPrintJob& job)
+    {
+        const QString total = formatTotalTime(totalTenths(job.records));
+        if (!m_out.printBand({headerRow(job.sessionName, total)}) || !regularHeadings())
+            return false;
+        const auto& records = job.records;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const SegmentRecord& r = records[i];
+            bool ok = true;
+            switch (r.kind()) {
+            case SegmentKind::Regular: ok = regularRow(regularDataRow(r)); break;
+            case SegmentKind::Biofeedback1:
+                if (i + 1 < records.size() && records[i + 1].kind() == SegmentKind::Biofeedback2) {
+                    ok = block(biofeedbackRows(r, records[i + 1]));
+                    ++i;
+                } else {
+                    ok = regularRow(unpairedBiofeedbackRow(r));
+                }
+                break;
+            case SegmentKind::Biofeedback2: ok = regularRow(unpairedBiofeedbackRow(r)); break;
+            case SegmentKind::Supplemental: ok = block(supplementalRows(r)); break;
+            }
+            if (!ok)
+                return false;
+        }
+        return flushBand();
+    }
+
+private:
+    // The regular headings stand above regular rows: at the start, on every new
+    // page (the table printer's page heading) and again after a block of
+    // another kind. They keep room for one data row below them.
+    bool regularHeadings()
+    {
+        const QList<PrintRow> headings = regularHeadingRows();
+        if (!m_out.ensureRoom(headings.size() + 1))
+            return false;
+        m_headingsStand = true;
+        return m_out.pageHeadingIsLast() || m_out.printBand(headings);
+    }
+
+    bool regularRow(const PrintRow& row)
+    {
+        if (!m_headingsStand && !regularHeadings())
+            return false;
+        m_band << row;
+        return m_band.size() < kMaxBandRows || flushBand();
+    }
+
+    // A biofeedback or supplemental block: its headings and data rows as one
+    // band, on one page.
+    bool block(const QList<PrintRow>& rows)
+    {
+        if (!flushBand() || !m_out.ensureRoom(rows.size()) || !m_out.printBand(rows))
+            return false;
+        m_headingsStand = false;
+        return true;
+    }
+
+    bool flushBand()
+    {
+        const QList<PrintRow> band = std::exchange(m_band, {});
+        return m_out.printBand(band);
+    }
+
+    TablePrinter& m_out;
+    QList<PrintRow> m_band;
+    bool m_headingsStand = false;
+};
+
+} // namespace
+
+PrintResult printSession(PrintSurface& surface, Prompt& prompt, const SessionPrintJob& job)
+{
+    if (!fitPrintFont(surface, surface.fontName(), prompt)) {
+        surface.cancelJob();
+        return PrintResult::FontRefused;
+    }
+    const ColumnTable columns(surface);
+    TablePrinter out(surface, columns);
+    out.setPageHeading(regularHeadingRows());
+    SessionTableWriter writer(out);
+    if (writer.write(job) && surface.endJob())
+        return PrintResult::Printed;
+
+    prompt.ask(PrintMessages::printingError(surface.errorString()));
+    if (out.anythingPrinted())
+        surface.cancelJob();
+    else
+        surface.endJob();
+    return PrintResult::Failed;
+}
+
+} // namespace corvane
