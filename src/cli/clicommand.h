@@ -22,15 +22,18 @@ struct CliCommand {
     QString summary;
     // args: the arguments after the command name, args[0] being "corvane <name>".
     std::function<int(const QStringList& args)> run;
+    // The command lays out text in fonts (PDF output): it runs with a GUI
+    // application object, on the offscreen platform unless another is chosen.
+    bool needsGui = false;
 };
 
 std::vector<CliCommand>& commandRegistry();
 
 struct CliCommandRegistration {
     CliCommandRegistration(const QString& name, const QString& summary,
-                           std::function<int(const QStringList&)> run)
+                           std::function<int(const QStringList&)> run, bool needsGui = false)
     {
-        commandRegistry().push_back({name, summary, std::move(run)});
+        commandRegistry().push_back({name, summary, std::move(run), needsGui});
     }
 };
 

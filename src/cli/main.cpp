@@ -5,9 +5,11 @@
 #include "corvaneversion.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace corvane::cli {
 
@@ -71,12 +73,27 @@ void printOut(const QString& line)
     QTextStream(stdout) << line << "\n";
 }
 
+// Commands that draw text need fonts, and so a GUI application object; with no
+// platform chosen they run offscreen, so that no display is needed.
+std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv)
+{
+    const QString name = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    for (const auto& c : commandRegistry()) {
+        if (c.name == name && c.needsGui) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+                qputenv("QT_QPA_PLATFORM", "offscreen");
+            return std::make_unique<QGuiApplication>(argc, argv);
+        }
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 } // namespace corvane::cli
 
 int main(int argc, char** argv)
 {
     using namespace corvane::cli;
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("corvane"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(corvane::kProgramVersion));
     const QStringList args = QCoreApplication::arguments();
