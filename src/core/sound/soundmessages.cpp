@@ -58,12 +58,6 @@ PromptMessage portNotOpen()
             PromptIcon::Exclamation, PromptButtons::Ok};
 }
 
-PromptMessage sendAborted()
-{
-    return {kSendTitle, QStringLiteral("Sending was stopped before all sound tables had gone out."),
-            PromptIcon::Exclamation, PromptButtons::Ok};
-}
-
 PromptMessage unreadableSoundFile(const QString& path, const QString& reason)
 {
     return {QStringLiteral("File read ERROR!"), QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + reason,

@@ -13,7 +13,6 @@ PromptMessage doesNotFit();          // no positive factor fits the table into 0
 PromptMessage noSoundTables();       // "Error sending data to Corvane": nothing listed
 PromptMessage tooManySoundTables();  // more than four listed
 PromptMessage portNotOpen();         // the port could not be opened: nothing was sent
-PromptMessage sendAborted();         // the dialog was closed while the tables were going out
 // A sound table file that cannot be read or is too short to be one.
 PromptMessage unreadableSoundFile(const QString& path, const QString& reason);
 // A file or include file that could not be written; nothing was replaced.

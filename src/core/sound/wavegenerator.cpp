@@ -93,7 +93,7 @@ double shapeValue(WaveShape shape, float theta)
     return 0;
 }
 
-double roundHalfEven(double value)
+double roundToNearestEven(double value)
 {
     const double down = std::floor(value);
     const double fraction = value - down;
@@ -148,7 +148,7 @@ ComputeOutcome ComputeSoundTable(GeneratorControls& controls)
         return out;
     }
     const std::optional<double> cycles = numberIn(work.rootCycles);
-    const double roundedCycles = cycles ? roundHalfEven(*cycles) : 0;
+    const double roundedCycles = cycles ? roundToNearestEven(*cycles) : 0;
     if (!cycles || roundedCycles < 1 || roundedCycles > kMaxRootCycles) {
         out.status = ComputeStatus::BadRootCycles;
         return out;
@@ -185,8 +185,8 @@ ComputeOutcome ComputeSoundTable(GeneratorControls& controls)
         const auto [max, min] = sampleExtremes(table.samples);
         table.maxValue = max;
         table.minValue = min;
-        const int centred = static_cast<int>(roundHalfEven(128.0 - (max + min) / 2.0));
-        const int newOffset = static_cast<int>(roundHalfEven((offset + centred) / 2.0));
+        const int centred = static_cast<int>(roundToNearestEven(128.0 - (max + min) / 2.0));
+        const int newOffset = static_cast<int>(roundToNearestEven((offset + centred) / 2.0));
         table.offset = newOffset;
         if (std::abs(newOffset - offset) > 2) {
             offset = newOffset;

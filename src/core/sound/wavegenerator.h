@@ -92,7 +92,7 @@ QString makeTableText(const SoundSamples& samples);
 std::pair<int, int> sampleExtremes(const SoundSamples& samples);
 
 // Round to the nearest whole number, halves to the even neighbour.
-double roundHalfEven(double value);
+double roundToNearestEven(double value);
 
 // The text of the factor after one reduction: G - 0.1 as a trimmed decimal.
 QString reducedAmplificationText(double amplification);

@@ -30,14 +30,14 @@ double loopsPerSecond(double rootPitchHz, int rootCycles)
     return rootCycles > 0 ? rootPitchHz / rootCycles : rootPitchHz;
 }
 
-QByteArray loopedTable(const SoundSamples& samples, double loops, int sampleCount, int sampleRate)
+QByteArray loopedTable(const SoundSamples& samples, double loops, int sampleCount, int sampleRate, qint64 firstSample)
 {
     QByteArray out(std::max(sampleCount, 0), '\0');
     // Table steps per audio sample; the position is computed from the sample
     // number each time so that no rounding error builds up over a long sound.
     const double step = loops * kSoundTableSize / sampleRate;
     for (int i = 0; i < out.size(); ++i) {
-        const double position = std::fmod(i * step, static_cast<double>(kSoundTableSize));
+        const double position = std::fmod(static_cast<double>(firstSample + i) * step, static_cast<double>(kSoundTableSize));
         const auto index = static_cast<std::size_t>(position) % kSoundTableSize;
         out[i] = static_cast<char>(static_cast<std::uint8_t>(samples[index]));
     }

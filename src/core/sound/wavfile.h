@@ -23,10 +23,12 @@ constexpr double kDefaultWavSeconds = 3.0;
 // holds `rootCycles` cycles of the root.
 double loopsPerSecond(double rootPitchHz, int rootCycles);
 
-// `sampleCount` audio samples of the table going round `loops` times a second:
-// each takes the table sample under the running position, as the unit steps
-// through its table.
-QByteArray loopedTable(const SoundSamples& samples, double loops, int sampleCount, int sampleRate = kAudioSampleRate);
+// `sampleCount` audio samples of the table going round `loops` times a second,
+// from audio sample number `firstSample` on (so a player can ask for the sound
+// piece by piece): each takes the table sample under the running position, as
+// the unit steps through its table.
+QByteArray loopedTable(const SoundSamples& samples, double loops, int sampleCount, int sampleRate = kAudioSampleRate,
+                       qint64 firstSample = 0);
 
 QByteArray wavHeader(int dataBytes, int sampleRate = kAudioSampleRate);
 // A whole WAV file of `seconds` of the looped table.

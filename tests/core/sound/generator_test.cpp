@@ -170,7 +170,7 @@ TEST(ComputeSoundTable, RoundingAndTheReducedFactorText)
     const std::pair<double, double> rounding[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2},
                                                   {-13.5, -14}, {3.2, 3}, {-3.7, -4}};
     for (const auto& [value, expected] : rounding)
-        EXPECT_EQ(roundHalfEven(value), expected) << value;
+        EXPECT_EQ(roundToNearestEven(value), expected) << value;
     const std::pair<double, const char*> reduced[] = {{1.0, "0.9"}, {0.3, "0.2"}, {5, "4.9"}, {0.15, "0.05"},
                                                       {999.9, "999.8"}};
     for (const auto& [factor, expected] : reduced)

@@ -39,6 +39,9 @@ TEST(Wav, TheTableIsSteppedThroughAtThePitch)
         else
             EXPECT_EQ(audio.right(3), QByteArray::fromHex("FF0001"));
     }
+    // Asked for piece by piece, the sound is the same as in one go.
+    const QByteArray whole = loopedTable(samples, 37.3, 1000, 25600);
+    EXPECT_EQ(loopedTable(samples, 37.3, 600, 25600) + loopedTable(samples, 37.3, 400, 25600, 600), whole);
     EXPECT_DOUBLE_EQ(loopsPerSecond(220.0, 4), 55.0); // four root cycles in the table
 }
 
