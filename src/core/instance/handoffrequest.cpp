@@ -49,9 +49,11 @@ HandoffRequestReader::State HandoffRequestReader::feed(QByteArrayView bytes)
     if (m_state == State::Invalid)
         return m_state;
     if (m_state == State::Complete) {
-        // Nothing may follow a request.
-        if (!bytes.isEmpty())
+        // Nothing may follow a request; one that goes on is no request at all.
+        if (!bytes.isEmpty()) {
             m_state = State::Invalid;
+            m_path.clear();
+        }
         return m_state;
     }
     m_buffer.append(bytes);

@@ -97,6 +97,7 @@ TEST(HandoffRequest, MalformedRequestsAreRefused)
     HandoffRequestReader complete;
     ASSERT_EQ(complete.feed(packHandoffRequest(QStringLiteral("a"))), State::Complete);
     EXPECT_EQ(complete.feed("x"), State::Invalid) << "a later piece after a complete request";
+    EXPECT_TRUE(complete.path().isEmpty());
 }
 
 TEST(HandoffRequest, OneNamePerProgramFolderWhateverTheWayItIsWritten)
