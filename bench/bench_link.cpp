@@ -5,7 +5,7 @@
 //  - one live segment frame at 4800 baud, from EnqueueFrame to its last byte on
 //    the wire, over its wire time (budget: one tick plus 1.2 x the wire time).
 #include "link/devicelink.h"
-#include "link/simdeviceport.h"
+#include "sim/simdeviceport.h"
 #include "link/uploadsequence.h"
 #include "seams/clock.h"
 #include "seams/waiter.h"
@@ -37,14 +37,14 @@ struct LiveLink {
     DeviceLink link{state, waiter, prompt};
     QTimer timer1;
 
-    explicit LiveLink(const char* baud)
+    explicit LiveLink(DeviceBaud baud)
     {
         link.attachPort(port);
         timer1.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer1, &QTimer::timeout, [this] { link.PacingTick(); });
         timer1.start(kTickMs);
         state.commPortNumber = 1;
-        state.deviceBaud = QString::fromLatin1(baud);
+        state.deviceBaud = baud;
         link.OpenDevicePort();
         waitUntilWireIdle(); // the live marker of the open
     }
@@ -58,7 +58,7 @@ struct LiveLink {
 void BM_SessionUploadAt19200(benchmark::State& st)
 {
     for (auto _ : st) {
-        LiveLink live(kUploadBaud);
+        LiveLink live(DeviceBaud::Upload19200);
         const QByteArray image(kSessionMemoryBytes, '\x5A');
         const int dataMessages = dataMessageCount(image.size());
         const double wireBytes = 3 + 7 + dataMessages * 69.0 + 7;
@@ -85,7 +85,7 @@ BENCHMARK(BM_SessionUploadAt19200)->Iterations(1)->UseManualTime()->Unit(benchma
 
 void BM_LiveSegmentAt4800(benchmark::State& st)
 {
-    LiveLink live(kLiveBaud);
+    LiveLink live(DeviceBaud::Live4800);
     std::mt19937 phase(42);
     const double wireSeconds = 17 * 10.0 / 4800.0;
     double worst = 0;

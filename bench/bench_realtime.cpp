@@ -2,7 +2,7 @@
 // on the simulated wire at 4800 baud, with Timer1 at 10 ms as in the editor;
 // reported over the frame's wire time (budget: one tick plus 1.2 x).
 #include "app/lifecycle.h"
-#include "link/simdeviceport.h"
+#include "sim/simdeviceport.h"
 #include "support/testworkspace.h"
 #include "ui/app/mainwindow.h"
 #include "ui/editor/bufferpanel.h"
@@ -33,9 +33,8 @@ void BM_ValueChangeToLastByteAt4800(benchmark::State& st)
     ui::MainWindow window(ws);
     ui::EditorController* editor = ui::installEditorUi(window);
     SimDevicePort port(clock);
-    DeviceLink link(ws.link, waiter, tw.prompt);
-    link.attachPort(port);
-    ui::LinkUi* linkUi = ui::installLinkUi(window, link);
+    ws.deviceLink.attachPort(port);
+    ui::LinkUi* linkUi = ui::installLinkUi(window);
     linkUi->timer1().setTimerType(Qt::PreciseTimer);
     ui::RealtimeUi* realtime = ui::installRealtimeUi(window, *editor, nullptr);
     window.show();

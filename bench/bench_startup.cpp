@@ -1,7 +1,7 @@
 // Editor start to main window shown: start-up (template, backup, settings), the
 // main window with every installer, and the window shown and laid out.
 #include "app/lifecycle.h"
-#include "link/portselector.h"
+#include "sim/portselector.h"
 #include "linkserial/serialdeviceport.h"
 #include "support/testworkspace.h"
 #include "ui/app/mainwindow.h"
@@ -36,9 +36,8 @@ void BM_StartToWindowShown(benchmark::State& st)
         PortMap map;
         map.assign(1, QStringLiteral("sim"));
         PortSelector port(map, nullptr, clock);
-        DeviceLink link(ws.link, waiter, tw.prompt);
-        link.attachPort(port);
-        ui::installLinkUi(window, link);
+        ws.deviceLink.attachPort(port);
+        ui::installLinkUi(window);
         ui::installRealtimeUi(window, *editor, ui::installSensorUi(window));
         ui::installManagerUi(window);
         window.applyWindowSettings();

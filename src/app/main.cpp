@@ -2,8 +2,7 @@
 
 #include "app/lifecycle.h"
 #include "app/workspace.h"
-#include "link/devicelink.h"
-#include "link/portselector.h"
+#include "sim/portselector.h"
 #include "linkserial/serialdeviceport.h"
 #include "seams/clock.h"
 #include "seams/waiter.h"
@@ -110,9 +109,8 @@ int main(int argc, char** argv)
     PortSelector devicePort(ports.map, std::make_unique<SerialDevicePort>(ports.map), clock);
     // CORVANE_SIM_SENSORS=HZ: the simulated unit passes on sensor readings at HZ per second.
     devicePort.sim().setSensorRate(qEnvironmentVariable("CORVANE_SIM_SENSORS").toDouble());
-    DeviceLink deviceLink(workspace.link, waiter, prompt);
-    deviceLink.attachPort(devicePort);
-    ui::installLinkUi(window, deviceLink);
+    workspace.deviceLink.attachPort(devicePort);
+    ui::installLinkUi(window);
     ui::installManagerUi(window);
     ui::SensorUi* sensorUi = ui::installSensorUi(window);
     ui::installRealtimeUi(window, *editorUi, sensorUi);

@@ -1,60 +1,43 @@
 #include "sim/framedecoder.h"
 
+#include "link/protocol.h"
+
 namespace corvane::sim {
 
 namespace {
 
-constexpr std::uint8_t kStart = 0xA3;
-constexpr std::uint8_t kLive = 0xBA;
-constexpr std::uint8_t kUpload = 0x8A;
-constexpr std::uint8_t kSensor = 0x9A;
-constexpr std::uint8_t kSkin = 0xAA;
-constexpr int kPacketLength = 9;
+using namespace corvane::protocol;
+constexpr std::uint8_t kStart = kStartByte;
+constexpr std::uint8_t kLive = kLiveGroup;
+constexpr std::uint8_t kUpload = kUploadGroup;
+constexpr std::uint8_t kSensor = kSensorGroup;
+constexpr std::uint8_t kSkin = kSkinResponseMark;
+constexpr int kPacketLength = kSensorPacketSize;
 
 std::uint8_t byteAt(const QByteArray& bytes, qsizetype i)
 {
     return static_cast<std::uint8_t>(bytes[i]);
 }
 
-int dataLength(std::uint8_t group, std::uint8_t command)
-{
-    if (group == kLive) {
-        switch (command) {
-        case 20: return 0;
-        case 32: case 42: case 43: case 44: case 45: case 46: case 47: return 12;
-        default: return -1;
-        }
-    }
-    if (group == kUpload) {
-        switch (command) {
-        case 0: case 5: return 2;
-        case 1: return 64;
-        case 11: return 4;
-        default: return -1;
-        }
-    }
-    return -1;
-}
-
 MessageKind kindOf(std::uint8_t group, std::uint8_t command)
 {
     if (group == kUpload) {
         switch (command) {
-        case 19: return MessageKind::UploadStart;
-        case 11: return MessageKind::CodeArea;
-        case 0: return MessageKind::Address;
-        case 1: return MessageKind::Data;
+        case Command::UploadStart: return MessageKind::UploadStart;
+        case Command::CodeArea: return MessageKind::CodeArea;
+        case Command::Address: return MessageKind::Address;
+        case Command::Data: return MessageKind::Data;
         default: return MessageKind::End;
         }
     }
     switch (command) {
-    case 20: return MessageKind::LiveMarker;
-    case 32: return MessageKind::LiveSegment;
-    case 44: return MessageKind::RunSegment;
-    case 45: return MessageKind::BiofeedbackFirst;
-    case 43: return MessageKind::BiofeedbackSecond;
-    case 46: return MessageKind::BiofeedbackSecondDefault;
-    case 42: return MessageKind::Supplemental;
+    case Command::LiveMarker: return MessageKind::LiveMarker;
+    case Command::LiveSegment: return MessageKind::LiveSegment;
+    case Command::RunSegment: return MessageKind::RunSegment;
+    case Command::BiofeedbackFirst: return MessageKind::BiofeedbackFirst;
+    case Command::BiofeedbackSecond: return MessageKind::BiofeedbackSecond;
+    case Command::BiofeedbackSecondUpdate: return MessageKind::BiofeedbackSecondDefault;
+    case Command::Supplemental: return MessageKind::Supplemental;
     default: return MessageKind::SupplementalDefault;
     }
 }
@@ -63,10 +46,10 @@ MessageKind kindOf(std::uint8_t group, std::uint8_t command)
 
 int messageLength(std::uint8_t group, std::uint8_t command)
 {
-    if (group == kUpload && command == 19)
-        return 3; // start/abort: no data, no check sum
+    if (group == kUpload && command == Command::UploadStart)
+        return kUploadStartLength; // start/abort: no data, no check sum
     const int data = dataLength(group, command);
-    return data < 0 ? 0 : data + 5;
+    return data < 0 ? 0 : data + kFrameOverhead;
 }
 
 std::vector<DecodedMessage> FrameDecoder::feed(QByteArrayView bytes)

@@ -1,5 +1,7 @@
 #include "sim/simunit.h"
 
+#include "link/protocol.h"
+
 #include <QStringList>
 #include <cmath>
 
@@ -131,16 +133,16 @@ QByteArray SimUnit::memoryImage() const
 
 QByteArray sensorPacket(std::uint8_t channelCode, std::uint16_t first, std::uint16_t second)
 {
-    QByteArray p(9, '\0');
-    p[0] = static_cast<char>(0xA3);
-    p[1] = static_cast<char>(0x9A);
+    QByteArray p(protocol::kSensorPacketSize, '\0');
+    p[0] = static_cast<char>(protocol::kStartByte);
+    p[1] = static_cast<char>(protocol::kSensorGroup);
     p[2] = static_cast<char>(channelCode);
     p[3] = static_cast<char>(first >> 8);
     p[4] = static_cast<char>(first & 0xFF);
     p[5] = static_cast<char>(second >> 8);
     p[6] = static_cast<char>(second & 0xFF);
     unsigned sum = 0;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < protocol::kSensorChecksummedBytes; ++i)
         sum += static_cast<std::uint8_t>(p[i]);
     p[7] = static_cast<char>((sum >> 8) & 0xFF);
     p[8] = static_cast<char>(sum & 0xFF);
@@ -149,10 +151,10 @@ QByteArray sensorPacket(std::uint8_t channelCode, std::uint16_t first, std::uint
 
 QByteArray skinResponsePacket(std::uint16_t reading)
 {
-    QByteArray p(9, '\0');
-    p[0] = static_cast<char>(0xAA);
-    p[1] = static_cast<char>(0xAA);
-    p[2] = 0x01;
+    QByteArray p(protocol::kSensorPacketSize, '\0');
+    p[0] = static_cast<char>(protocol::kSkinResponseMark);
+    p[1] = static_cast<char>(protocol::kSkinResponseMark);
+    p[2] = static_cast<char>(protocol::kSkinResponseCode);
     p[4] = static_cast<char>(reading & 0xFF);
     p[5] = static_cast<char>(reading >> 8);
     return p;
@@ -169,7 +171,7 @@ QByteArray SensorSource::nextPacket()
     const double phase = k / 6 * 0.05 + channel;
     const auto first = static_cast<std::uint16_t>(kBase[channel] + std::lround(kSwing[channel] * std::sin(phase)));
     const auto second = static_cast<std::uint16_t>(k / 6);
-    return sensorPacket(static_cast<std::uint8_t>(35 + channel), first, second);
+    return sensorPacket(static_cast<std::uint8_t>(protocol::kFirstChannelCode + channel), first, second);
 }
 
 } // namespace corvane::sim

@@ -7,7 +7,10 @@ namespace corvane {
 Workspace::Workspace(const QString& programFolderPath, const Seams& s)
     : folder{QDir(programFolderPath).absolutePath()},
       seams(s),
-      document(folder, session, s.prompt)
+      document(folder, session, s.prompt),
+      deviceLink(link, s.waiter, s.prompt),
+      segmentRun(folder.file(QStringLiteral("Segs2Run.tmp")), s.clock, session.segmentRunActive),
+      realtime(deviceLink, segmentRun)
 {
     QDir().mkpath(folder.path);
     session.backupPath = folder.backupFile();

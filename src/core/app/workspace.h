@@ -5,7 +5,10 @@
 
 #include "app/settingsfile.h"
 #include "editor/editorstate.h"
+#include "link/devicelink.h"
 #include "link/linkstate.h"
+#include "link/realtimeviewing.h"
+#include "link/segmentrun.h"
 #include "manager/managerstate.h"
 #include "seams/clock.h"
 #include "seams/prompt.h"
@@ -39,6 +42,12 @@ public:
     EditorState editor;
     LinkState link;
     ManagerState manager;
+
+    // The one device link of the program, and the rules of real-time viewing
+    // and runs beside it. main() attaches the port.
+    DeviceLink deviceLink;
+    SegmentRun segmentRun;
+    RealtimeViewing realtime;
 };
 
 } // namespace corvane

@@ -34,11 +34,22 @@ struct EditorState {
     bool insertMarkActive = false;
     int visibleRows = 10;
 
+    // The row the segment editor highlights (MarkActiveRow): the row being
+    // edited. The live send shows this row, so the unit always shows what the
+    // editor highlights, whichever field was clicked last.
+    bool finishRowHighlighted = false;
+
     SegmentRecord work;
 
-    // The row being edited is the finish row for parameters 6 to 11 and the
-    // start row otherwise; live sending shows the values of that row.
-    bool finishRowActive() const { return (currentParam - 1) / 5 != 0; }
+    // The row a parameter belongs to: the finish row for parameters 6 to 10,
+    // the start row for 1 to 5. The number (0) and the time (11) belong to
+    // neither and leave the highlight where it is.
+    static bool isRowParam(int param) { return param >= 1 && param <= 10; }
+    bool finishRowActive() const { return isRowParam(currentParam) ? currentParam >= 6 : finishRowHighlighted; }
+
+    // The live send stays quiet while the editor is loading a segment or a
+    // slider's thumb is being dragged (the drag sends once, when it ends).
+    bool liveSendSuppressed() const { return editorLoading || dragInProgress; }
 };
 
 } // namespace corvane

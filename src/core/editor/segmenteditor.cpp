@@ -50,6 +50,10 @@ bool SegmentEditor::commitToRecord(int n)
     for (int p = 1; p < kParamCount; ++p)
         setParamFromText(updated, p, m_fields.text[p]);
     updated.setDeviceBytes(work.deviceBytes());
+    // The last segment always ends with light and sound soft off: a box the
+    // user unchecked there does not take the flags out of the record.
+    if (n == s.segmentCount)
+        updated.SoftFlags |= record.SoftFlags & (kSoftLastSegment | kSoftLightOff | kSoftSoundOff);
 
     if (updated == record)
         return true;
@@ -120,15 +124,9 @@ void SegmentEditor::writeOptionOverSelection(int element, bool on)
         NormalizeContext context = normalizeContext();
         NormalizeSegment(record, n, context);
     });
-    // The editor's box shows what its own record now holds (the last segment
-    // keeps its soft off), so that committing the editor cannot undo the rule.
-    SegmentRecord inEditor;
-    const SegmentRange range = clampedSelection();
-    const int n = session().segmentInEditor;
-    if (n >= range.start && n <= range.finish && m_document.readSegment(n, inEditor) && inEditor.isRegular())
-        m_fields.checked[element] = optionFlagSet(inEditor, element);
-    else
-        m_fields.checked[element] = on;
+    // The box shows the new state even where the rule keeps a flag in the
+    // record (soft off of the last segment); committing keeps that flag.
+    m_fields.checked[element] = on;
     m_fields.applyEnablingRules();
 }
 

@@ -7,21 +7,27 @@ namespace corvane {
 
 namespace {
 
-// Clears the items disabled while the port is open and tells the window.
-void enableItemsOfOpenPort(LinkState& state)
+bool isLiveBaud(DeviceBaud baud)
 {
-    state.portItemsDisabled = false;
-    state.realtimeDisabled = false;
-    if (state.commandsChanged)
-        state.commandsChanged();
-}
-
-bool isLiveBaud(const QString& baud)
-{
-    return baud == QLatin1String(kLiveBaud);
+    return baud == DeviceBaud::Live4800;
 }
 
 } // namespace
+
+QString baudText(DeviceBaud baud)
+{
+    return baud == DeviceBaud::Live4800 ? QStringLiteral("4800") : QStringLiteral("19200");
+}
+
+QString portOpenFailedText(int portNumber, const QString& device, const QString& reason)
+{
+    QString text = QStringLiteral("Serial port %1").arg(portNumber);
+    if (!device.isEmpty())
+        text += QStringLiteral(" (%1)").arg(device);
+    text += QStringLiteral(" could not be opened");
+    text += reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": %1.").arg(reason);
+    return text + QStringLiteral("\nChoose another port with Serial Port > Set Comm Port.");
+}
 
 QString portEventText(PortEvent event)
 {
@@ -50,28 +56,24 @@ bool DeviceLink::portOpen() const
 void DeviceLink::attachPort(DevicePort& port)
 {
     m_state.port = &port;
-    LinkState* state = &m_state;
-    Prompt* prompt = &m_prompt;
-    QObject::connect(&port, &DevicePort::dataReceived, &port, [state] {
-        if (state->dataReceived)
-            state->dataReceived();
-    });
-    QObject::connect(&port, &DevicePort::portEvent, &port,
-                     [state, prompt, p = &port](PortEvent event, const QString& detail) {
+    connect(&port, &DevicePort::dataReceived, this, &DeviceLink::dataReceived);
+    connect(&port, &DevicePort::portEvent, this, [this, p = &port](PortEvent event, const QString& detail) {
         if (event == PortEvent::ReceiveOverflow) {
             p->discardInput();
-            if (state->inputDiscarded)
-                state->inputDiscarded();
+            emit inputDiscarded();
             return;
         }
         QString text = portEventText(event);
         if (event == PortEvent::DeviceLost) {
-            // The adapter has closed the port; the next tick discards the queue.
-            enableItemsOfOpenPort(*state);
+            // The adapter has closed the port; the queue goes with it.
+            m_state.queueCount = 0;
+            restoreItemsAfterClose();
             if (!detail.isEmpty())
                 text += QStringLiteral("\n") + detail;
         }
-        prompt->ask(PromptMessage{QStringLiteral("ERROR!"), text, PromptIcon::None, PromptButtons::Ok});
+        m_prompt.ask(PromptMessage{QStringLiteral("ERROR!"), text, PromptIcon::None, PromptButtons::Ok});
+        if (event == PortEvent::DeviceLost)
+            emit portLost();
     });
 }
 
@@ -91,21 +93,39 @@ void DeviceLink::EnqueueFrame()
     m_state.transmitQueue[static_cast<std::size_t>(m_state.queueCount - 1)] = frame;
 }
 
-void DeviceLink::OpenDevicePort()
+bool DeviceLink::OpenDevicePort()
 {
     DevicePort* port = m_state.port;
-    if (!port || port->isOpen())
-        return;
-    if (port->open(m_state.commPortNumber, portSettingsText(m_state.deviceBaud)) != PortOpened)
-        return; // silent: the next tick discards whatever was queued
+    if (!port)
+        return false;
+    if (port->isOpen())
+        return true;
+    if (port->open(m_state.commPortNumber, portSettingsText(baudText(m_state.deviceBaud))) != PortOpened) {
+        // Frames queued for it are discarded by the next tick. Saying nothing
+        // here would let the window show the port as open.
+        m_state.queueCount = 0;
+        const int number = m_state.commPortNumber;
+        m_prompt.ask(PromptMessage{QStringLiteral("ERROR!"),
+                                   portOpenFailedText(number, port->describe(number), port->lastOpenError()),
+                                   PromptIcon::Critical, PromptButtons::Ok});
+        return false;
+    }
     port->setDtr(false);
     port->setRts(true);
     m_state.portItemsDisabled = true;
     m_state.realtimeDisabled = !isLiveBaud(m_state.deviceBaud);
-    if (m_state.commandsChanged)
-        m_state.commandsChanged();
+    emit commandsChanged();
     if (isLiveBaud(m_state.deviceBaud))
         QueueLiveMarker();
+    return true;
+}
+
+bool DeviceLink::openAt(DeviceBaud baud)
+{
+    if (portOpen() && m_state.deviceBaud != baud)
+        CloseDevicePort();
+    m_state.deviceBaud = baud;
+    return OpenDevicePort();
 }
 
 void DeviceLink::CloseDevicePort()
@@ -132,7 +152,9 @@ void DeviceLink::CloseDevicePort()
 
 void DeviceLink::restoreItemsAfterClose()
 {
-    enableItemsOfOpenPort(m_state);
+    m_state.portItemsDisabled = false;
+    m_state.realtimeDisabled = false;
+    emit commandsChanged();
 }
 
 bool DeviceLink::waitTicks(int ticks)
@@ -146,7 +168,7 @@ bool DeviceLink::probePort(int portNumber)
     DevicePort* port = m_state.port;
     if (!port)
         return false;
-    const int result = port->open(portNumber, portSettingsText(m_state.deviceBaud));
+    const int result = port->open(portNumber, portSettingsText(baudText(m_state.deviceBaud)));
     if (result == PortAlreadyOpen || result == PortNoSuchPort)
         return false;
     if (port->isOpen())
@@ -172,8 +194,7 @@ void DeviceLink::PacingTick()
     runDuty(PacingDuty::StartUpRefresh);
     runDuty(PacingDuty::RunStep);
     const UploadProgressView view = advanceUploadProgress();
-    if (m_state.showUploadProgress)
-        m_state.showUploadProgress(view);
+    emit uploadProgress(view);
     runDuty(PacingDuty::SetAllBlink);
     runDuty(PacingDuty::SensorFade);
     if (m_state.waitTicks > 0)
@@ -308,9 +329,8 @@ bool DeviceLink::openForOneCommand()
 {
     if (portOpen())
         return false;
-    m_state.deviceBaud = QString::fromLatin1(kLiveBaud);
-    OpenDevicePort();
-    return true;
+    m_state.deviceBaud = DeviceBaud::Live4800;
+    return OpenDevicePort();
 }
 
 void DeviceLink::SendBiofeedbackSettings(const BiofeedbackBlock& block, bool updateDefaults)

@@ -2,8 +2,8 @@
 // The operations of the device link on LinkState: queuing frames, opening and
 // closing the port, the pacing tick and the send sequences of the message set.
 //
-// DeviceLink holds no state of its own; any part of the program can make one
-// from the workspace's LinkState and seams when it needs to send something.
+// The program has one DeviceLink, owned by the workspace. Whoever needs to hear
+// the link connects to its signals; nobody makes a second one (tests excepted).
 
 #include "link/deviceport.h"
 #include "link/linkstate.h"
@@ -12,10 +12,11 @@
 
 namespace corvane {
 
-class DeviceLink {
+class DeviceLink : public QObject {
+    Q_OBJECT
 public:
-    DeviceLink(LinkState& state, Waiter& waiter, Prompt& prompt)
-        : m_state(state), m_waiter(waiter), m_prompt(prompt)
+    DeviceLink(LinkState& state, Waiter& waiter, Prompt& prompt, QObject* parent = nullptr)
+        : QObject(parent), m_state(state), m_waiter(waiter), m_prompt(prompt)
     {
     }
 
@@ -26,15 +27,21 @@ public:
     bool portOpen() const;
 
     // Makes `port` the program's port and handles its events: error events show
-    // their "ERROR!" message, an overflow discards the waiting input, received
-    // data goes to LinkState::dataReceived. Call once per port.
+    // their "ERROR!" message, an overflow discards the waiting input (and
+    // inputDiscarded tells the receivers), received data is announced with
+    // dataReceived, a lost port with portLost. Call once per port.
     void attachPort(DevicePort& port);
 
     // Appends a copy of FrameBuffer to the queue; waits for space while the
     // queue is full and drops the frame when AbortWaits ends the wait.
     void EnqueueFrame();
-    // Opens the port with CommPortNumber and DeviceBaud unless it is open.
-    void OpenDevicePort();
+    // Opens the port with CommPortNumber and DeviceBaud unless it is open. A
+    // port that does not open is not silent: the user is told which port and
+    // why, and false comes back.
+    bool OpenDevicePort();
+    // The port at the baud a kind of work needs; true when it is open at that
+    // baud afterwards. A port open at another baud is closed first.
+    bool openAt(DeviceBaud baud);
     // Drains the queue and the port's output, then closes it.
     void CloseDevicePort();
     // Timer1's tick.
@@ -62,6 +69,18 @@ public:
     // Duty 3 on its own (the tick calls it); returns what the panel shows.
     UploadProgressView advanceUploadProgress();
 
+signals:
+    // The port opened or closed: the enabling of commands may have changed.
+    void commandsChanged();
+    // Duty 3 of every tick: what an upload progress panel shows.
+    void uploadProgress(const corvane::UploadProgressView& view);
+    // kReceiveThreshold or more bytes wait at the port.
+    void dataReceived();
+    // A receive overflow discarded the waiting input; bytes a receiver holds go too.
+    void inputDiscarded();
+    // The port stopped working and has been closed (the message was shown).
+    void portLost();
+
 private:
     void sendOneFrame();
     void writeSentFrame();
@@ -75,5 +94,7 @@ private:
 
 // The text of a port event's "ERROR!" message; empty for events without one.
 QString portEventText(PortEvent event);
+// The message of a port that did not open: which port, what is behind it and why.
+QString portOpenFailedText(int portNumber, const QString& device, const QString& reason);
 
 } // namespace corvane

@@ -37,8 +37,8 @@ constexpr int kInputBufferSize = 1024;
 
 // "4800,N,8,1" -> 4800; 0 when the text does not start with a number.
 int baudFromSettings(const QString& settings);
-// DeviceBaud + ",N,8,1".
-QString portSettingsText(const QString& deviceBaud);
+// The baud text + ",N,8,1".
+QString portSettingsText(const QString& baudText);
 
 class DevicePort : public QObject {
     Q_OBJECT
@@ -71,6 +71,8 @@ public:
     // What stands behind a port number, for the port panel ("/dev/ttyUSB0",
     // "simulated unit"); empty when nothing does.
     virtual QString describe(int portNumber) const = 0;
+    // The system's reason why the last open failed ("No such file or directory").
+    virtual QString lastOpenError() const { return {}; }
 
 signals:
     // kReceiveThreshold or more bytes are waiting.

@@ -9,7 +9,7 @@
 //   HoldOffTicks             holdOffTicks
 //   WaitTicks                waitTicks
 //   AbortWaits               abortWaits
-//   DeviceBaud               deviceBaud
+//   DeviceBaud               deviceBaud (an enum; its text only where the port is opened)
 //   CommPortNumber           commPortNumber
 //   MSComm1                  port (the DevicePort the program uses)
 //   upload-active flag       upload.active
@@ -31,11 +31,17 @@ class DevicePort;
 
 constexpr int kTransmitQueueSlots = 100;
 
+// The two speeds of the line: live work (real-time viewing, runs, biofeedback
+// and supplemental commands) and uploads.
+enum class DeviceBaud { Live4800, Upload19200 };
+// "4800" or "19200", as the port settings text begins.
+QString baudText(DeviceBaud baud);
+
 // The duties of the pacing tick, in the order the tick runs them.
 enum class PacingDuty {
     StartUpRefresh = 1, // panels shown once after start-up
     RunStep = 2,        // repeat countdown or the run step of a segment run
-    UploadProgress = 3, // built in; its panel is shown through showUploadProgress
+    UploadProgress = 3, // built in; DeviceLink::uploadProgress tells the panels
     SetAllBlink = 4,    // blinking of the chosen set-all label
     SensorFade = 5,     // fading of stale sensor readings
     WaitTicks = 6,      // built in
@@ -69,7 +75,7 @@ struct LinkState {
     std::int16_t holdOffTicks = 0;
     std::int16_t waitTicks = 0;
     bool abortWaits = false;
-    QString deviceBaud = QString::fromLatin1(kUploadBaud);
+    DeviceBaud deviceBaud = DeviceBaud::Upload19200;
     int commPortNumber = 2;
 
     DevicePort* port = nullptr;
@@ -88,14 +94,6 @@ struct LinkState {
         duties[static_cast<std::size_t>(duty) - 1] = std::move(work);
     }
 
-    // The enabling of commands changed (port opened or closed).
-    std::function<void()> commandsChanged;
-    // Duty 3's panel (the session manager's progress panel).
-    std::function<void(const UploadProgressView&)> showUploadProgress;
-    // The port's data-received event (receive threshold reached).
-    std::function<void()> dataReceived;
-    // A receive overflow discarded the waiting input (bytes a receiver holds go too).
-    std::function<void()> inputDiscarded;
 };
 
 } // namespace corvane

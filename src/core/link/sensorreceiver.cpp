@@ -1,13 +1,15 @@
 #include "link/sensorreceiver.h"
 
+#include "link/protocol.h"
+
 namespace corvane {
 
 namespace {
 
-constexpr std::uint8_t kMarker0 = 0xA3;
-constexpr std::uint8_t kMarker1 = 0x9A;
-constexpr int kFirstChannelCode = 35;
-constexpr int kLastChannelCode = 40;
+using protocol::kFirstChannelCode;
+using protocol::kLastChannelCode;
+constexpr std::uint8_t kMarker0 = protocol::kStartByte;
+constexpr std::uint8_t kMarker1 = protocol::kSensorGroup;
 constexpr int kFadeInterval = 20;
 
 } // namespace
@@ -27,11 +29,11 @@ std::optional<SensorReading> SensorReceiver::findCheckedPacket() const
         if (at(p) != kMarker0 || at(p + 1) != kMarker1)
             continue;
         // The marker in the newest chunk confirms the packet that began nine bytes before it.
-        const auto packet = packetAt(m_writePos + k + 9);
+        const auto packet = packetAt(m_writePos + k + kSensorPacketSize);
         if (packet[2] < kFirstChannelCode || packet[2] > kLastChannelCode)
             continue;
         int sum = 0;
-        for (int i = 0; i < 7; ++i)
+        for (int i = 0; i < protocol::kSensorChecksummedBytes; ++i)
             sum += packet[i];
         if (packet[7] * 256 + packet[8] != sum)
             continue;
@@ -44,8 +46,9 @@ std::optional<SensorReading> SensorReceiver::findSkinResponsePacket() const
 {
     for (int k = 0; k < kSensorPacketSize; ++k) {
         const int p = m_writePos + k;
-        if (at(p) == 0xAA && at(p + 1) == 0xAA && at(p + 2) == 0x01) {
-            const auto packet = packetAt(m_writePos + k + 9);
+        if (at(p) == protocol::kSkinResponseMark && at(p + 1) == protocol::kSkinResponseMark
+            && at(p + 2) == protocol::kSkinResponseCode) {
+            const auto packet = packetAt(m_writePos + k + kSensorPacketSize);
             return SensorReading{1, packet[5] * 256 + packet[4], packet};
         }
     }

@@ -9,13 +9,15 @@
 //   SensorFresh       fresh()
 //   FadeTicks         m_fadeTicks
 
+#include "link/protocol.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 
 namespace corvane {
 
-constexpr int kSensorPacketSize = 9;
+constexpr int kSensorPacketSize = protocol::kSensorPacketSize;
 constexpr int kSensorChannels = 6;
 
 struct SensorReading {

@@ -9,6 +9,7 @@
 // The builders write into a caller's frame (normally the program-wide
 // FrameBuffer) and touch only bytes 0..N, so bytes past N keep older contents.
 
+#include "link/protocol.h"
 #include "session/segmentrecord.h"
 
 #include <QByteArray>
@@ -19,39 +20,21 @@ namespace corvane {
 
 constexpr int kTransmitFrameSize = 70;
 constexpr int kMaxWireBytes = kTransmitFrameSize - 1;
-constexpr int kMaxDataBytes = 64;
-constexpr int kUploadDataBytes = 64;
-constexpr std::uint8_t kFrameStartByte = 0xA3;  // 163
-constexpr std::uint8_t kLiveGroup = 0xBA;       // 186, port at 4800 baud
-constexpr std::uint8_t kUploadGroup = 0x8A;     // 138, port at 19200 baud
+constexpr int kMaxDataBytes = protocol::kMaxDataBytes;
+constexpr int kUploadDataBytes = protocol::kMaxDataBytes;
+constexpr std::uint8_t kFrameStartByte = protocol::kStartByte;
+constexpr std::uint8_t kLiveGroup = protocol::kLiveGroup;
+constexpr std::uint8_t kUploadGroup = protocol::kUploadGroup;
 constexpr std::uint8_t kFrameBufferFill = 163;  // every byte of FrameBuffer at start-up
 
 using TransmitFrame = std::array<std::uint8_t, kTransmitFrameSize>;
 
 // Device command codes (frame byte 3).
-namespace DeviceCommand {
-constexpr std::uint8_t Address = 0;
-constexpr std::uint8_t Data = 1;
-constexpr std::uint8_t End = 5;
-constexpr std::uint8_t CodeArea = 11;
-constexpr std::uint8_t UploadStart = 19; // also the abort of an upload
-constexpr std::uint8_t LiveMarker = 20;
-constexpr std::uint8_t LiveSegment = 32;      // CmdLiveSegment
-constexpr std::uint8_t Supplemental = 42;
-constexpr std::uint8_t SupplementalUpdate = 47; // "Update default sttings" checked
-constexpr std::uint8_t BiofeedbackSecond = 43;
-constexpr std::uint8_t RunSegment = 44;
-constexpr std::uint8_t BiofeedbackFirst = 45;
-constexpr std::uint8_t BiofeedbackSecondUpdate = 46; // "Update default settings" checked
-} // namespace DeviceCommand
+namespace DeviceCommand = protocol::Command;
 
 // The unit's fixed code-area value sent before each code section of a code
 // upload. It is the same in every code upload.
 constexpr std::array<std::uint8_t, 4> kCodeAreaValue{0xC0, 0xDE, 0xA4, 0xEA};
-
-// Baud texts of DeviceBaud.
-inline const char* const kLiveBaud = "4800";
-inline const char* const kUploadBaud = "19200";
 
 using DeviceBytes = std::array<std::uint8_t, kDeviceBytesSize>;
 using BiofeedbackBlock = std::array<std::uint8_t, 24>;
@@ -85,7 +68,7 @@ void buildLiveSegment(TransmitFrame& buffer, const DeviceBytes& device, LiveRow 
 void buildRunSegment(TransmitFrame& buffer, const DeviceBytes& device);
 
 // A sensor packet passed back to the unit: its nine bytes exactly as received.
-using SensorPacket = std::array<std::uint8_t, 9>;
+using SensorPacket = std::array<std::uint8_t, protocol::kSensorPacketSize>;
 void buildPassedBackPacket(TransmitFrame& buffer, const SensorPacket& packet);
 
 // Biofeedback settings 45 (block bytes 0-11) and 43 or 46 (bytes 12-23).

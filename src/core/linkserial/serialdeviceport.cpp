@@ -26,12 +26,17 @@ int SerialDevicePort::open(int portNumber, const QString& settings)
         return PortAlreadyOpen;
     const QString path = m_map.pathFor(portNumber);
     const int baud = baudFromSettings(settings);
-    if (path.isEmpty() || baud <= 0)
+    m_lastOpenError.clear();
+    if (path.isEmpty() || baud <= 0) {
+        m_lastOpenError = path.isEmpty() ? QStringLiteral("no device is assigned to this port number")
+                                         : QStringLiteral("unknown speed \"%1\"").arg(settings);
         return PortNoSuchPort;
+    }
     m_port.setPortName(path);
     m_port.setReadBufferSize(0);
     if (!m_port.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError error = m_port.error();
+        m_lastOpenError = m_port.errorString();
         m_port.clearError();
         switch (error) {
         case QSerialPort::PermissionError:
@@ -46,6 +51,7 @@ int SerialDevicePort::open(int portNumber, const QString& settings)
         && m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(QSerialPort::OneStop)
         && m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
+        m_lastOpenError = m_port.errorString();
         m_port.close();
         m_port.clearError();
         return PortNoSuchPort;

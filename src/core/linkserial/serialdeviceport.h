@@ -34,6 +34,7 @@ public:
     void discardOutput() override;
     void discardInput() override;
     QString describe(int portNumber) const override { return m_map.pathFor(portNumber); }
+    QString lastOpenError() const override { return m_lastOpenError; }
 
     // Bytes still in the driver's output queue (0 where the system cannot tell).
     qint64 driverQueuedBytes() const;
@@ -44,6 +45,7 @@ private:
     PortMap m_map;
     QSerialPort m_port;
     int m_portNumber = 0;
+    QString m_lastOpenError;
 };
 
 // The first four serial ports the system lists, adapters (USB, ACM) first and

@@ -118,12 +118,17 @@ EditorController::EditorController(MainWindow& window)
         m_ws.editor.currentButton = button;
     });
     connect(m_grid, &GridPanel::setAllClicked, this, &EditorController::openSetAllEditing);
+    // A click on lblStrtSeg or lblFinSeg does what the menu entry does.
     connect(m_grid, &GridPanel::selectionLabelClicked, this, [this] {
         CloseEditBoxes();
-        if (m_hooks.selectBoundary)
-            m_hooks.selectBoundary();
+        QAction* selectBoundary = m_window.action(QStringLiteral("mnuSlctBndry"));
+        if (selectBoundary && selectBoundary->isEnabled())
+            selectBoundary->trigger();
     });
     QSlider* segmentSlider = m_grid->segmentSlider();
+    // While the thumb is dragged nothing else happens; the segment reached at
+    // release is loaded (and sent) once.
+    segmentSlider->setTracking(false);
     m_segmentSliderFiltered = segmentSlider;
     segmentSlider->installEventFilter(this);
     connect(segmentSlider, &QSlider::valueChanged, this, &EditorController::onSegmentSliderChanged);
@@ -145,6 +150,9 @@ EditorController::EditorController(MainWindow& window)
         onSoundTableClicked(table);
     });
     connect(m_valueSlider, &QSlider::valueChanged, this, &EditorController::onValueSliderChanged);
+    // Only a drag of the thumb holds the live send back; a click on the groove
+    // or a key is a change like any other and goes out at once.
+    connect(m_valueSlider, &QSlider::sliderPressed, this, [this] { m_ws.editor.dragInProgress = true; });
     connect(m_valueSlider, &QSlider::sliderReleased, this, [this] {
         // The change that ends a drag is the one that is sent.
         m_ws.editor.dragInProgress = false;
@@ -500,10 +508,23 @@ void EditorController::LoadSegmentIntoEditor(int n)
         const QSignalBlocker block(m_grid->segmentSlider());
         m_grid->segmentSlider()->setValue(m_ws.session.segmentInEditor);
     }
+    followEditorWithValueSlider();
     e.editorLoading = false;
     MarkActiveRow();
     if (!m_handlingGridClick)
         SendEditorSegment();
+}
+
+void EditorController::followEditorWithValueSlider()
+{
+    // An open value slider shows the value of the segment now in the editor,
+    // so the next step starts from that value and not from the last segment's.
+    const int param = sliderParam();
+    if (!m_valueSlider->isVisible() || m_ws.editor.setAllMode || param < 1 || param >= kParamCount)
+        return;
+    const ValueKind kind = kindOfParam(param);
+    const QSignalBlocker block(m_valueSlider);
+    m_valueSlider->setValue(sliderValueFromField(kind, m_editor.fields().text[param]));
 }
 
 bool EditorController::CommitEditorToRecord(int n)
@@ -534,18 +555,27 @@ bool EditorController::CloseAuxEditors()
     return m_hooks.closeAuxEditors && m_hooks.closeAuxEditors();
 }
 
-void EditorController::SendEditorSegment()
+const SegmentRecord& EditorController::encodeEditorSegment()
 {
     const SegmentRecord& work = m_editor.encode();
     const auto bytes = work.deviceBytes();
     emit editorSegmentEncoded(QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (m_hooks.sendEditorSegment)
-        m_hooks.sendEditorSegment(work, m_ws.editor.finishRowActive());
+    return work;
+}
+
+void EditorController::SendEditorSegment()
+{
+    const SegmentRecord& work = encodeEditorSegment();
+    const EditorState& e = m_ws.editor;
+    m_ws.realtime.sendLiveSegment(work.deviceBytes(), e.finishRowHighlighted ? LiveRow::Finish : LiveRow::Start,
+                                  e.liveSendSuppressed());
 }
 
 void EditorController::MarkActiveRow()
 {
-    m_buffer->markActiveRow(m_ws.editor.finishRowActive(), m_editor.fields());
+    EditorState& e = m_ws.editor;
+    e.finishRowHighlighted = e.finishRowActive();
+    m_buffer->markActiveRow(e.finishRowHighlighted, m_editor.fields());
 }
 
 void EditorController::commitAndCloseEditors()
@@ -815,8 +845,6 @@ bool EditorController::valueSliderKey(QKeyEvent* event)
 
 void EditorController::valueSliderPressed(Qt::MouseButton button)
 {
-    EditorState& e = m_ws.editor;
-    e.dragInProgress = true;
     const ValueKind kind = kindOfParam(sliderParam());
     const int step = stepSizeForButton(kind, pressButton(button));
     m_valueSlider->setPageStep(step);
@@ -907,8 +935,6 @@ bool EditorController::eventFilter(QObject* watched, QEvent* event)
             return valueSliderKey(static_cast<QKeyEvent*>(event));
         if (type == QEvent::MouseButtonPress)
             valueSliderPressed(static_cast<QMouseEvent*>(event)->button());
-        else if (type == QEvent::MouseButtonRelease)
-            m_ws.editor.dragInProgress = false;
         else if (type == QEvent::FocusOut && m_entry->isVisible() && focusMovedInWindow(event))
             commitEntry();
         return false;

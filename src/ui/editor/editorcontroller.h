@@ -4,15 +4,11 @@
 // editing, each calling into the editor core (SegmentEditor, sessiongrid.h).
 //
 // Interfaces for other parts of the program:
-// - hooks().sendEditorSegment: the real-time layer sends the encoded editor
-//   segment from here. Every point that sends the editor segment calls
-//   sendEditorSegment(), which re-encodes it with the option boxes, publishes
-//   the twelve device bytes (editorSegmentEncoded) and then calls this hook. The
-//   hook itself must stay quiet while EditorState::editorLoading or
-//   dragInProgress or SessionState::segmentRunActive is set.
+// - SendEditorSegment(): re-encodes the editor segment, publishes the twelve
+//   device bytes (editorSegmentEncoded) and hands them, with the highlighted
+//   row, to the workspace's RealtimeViewing, which decides whether they go out.
 // - hooks().valueSliderKeyTyped and the signal valueSliderKeyTyped: every
 //   character typed on the value slider HSlider1.
-// - hooks().selectBoundary: a click on lblStrtSeg or lblFinSeg.
 // - hooks().editBiofeedback / editSupplemental: a grid click on a special record
 //   (the record number of the pair's first record, or of the supplemental one).
 // - hooks().closeAuxEditors: commit and hide the auxiliary editors; returns
@@ -39,9 +35,7 @@ class MainWindow;
 class RepeatDelayPanel;
 
 struct EditorHooks {
-    std::function<void(const SegmentRecord& work, bool finishRow)> sendEditorSegment;
     std::function<void(QChar typed)> valueSliderKeyTyped;
-    std::function<void()> selectBoundary;
     std::function<void(int record)> editBiofeedback;
     std::function<void(int record)> editSupplemental;
     std::function<bool()> closeAuxEditors;
@@ -71,6 +65,9 @@ public:
     void CloseEditBoxes();
     bool CloseAuxEditors();
     void SendEditorSegment();
+    // SendEditorSegment without the send: the work record encoded and its device
+    // bytes published (the run and the buffer code panel use it).
+    const SegmentRecord& encodeEditorSegment();
     void MarkActiveRow();
 
     // The session was opened, closed or restructured: show it from the file.
@@ -110,6 +107,7 @@ private:
 
     // Value editing
     void configureValueSlider(int param);
+    void followEditorWithValueSlider();
     void placeValueSlider(int param, bool underSetAll);
     void onValueSliderChanged(int value);
     void setFieldCaption(int param, const QString& text);

@@ -40,7 +40,8 @@ void placePanel(QWidget* panel, int leftTwips)
 
 } // namespace
 
-LinkUi::LinkUi(MainWindow& window, const DeviceLink& link) : QObject(&window), m_window(window), m_link(link)
+LinkUi::LinkUi(MainWindow& window)
+    : QObject(&window), m_window(window), m_link(window.workspace().deviceLink)
 {
     m_timer1.setObjectName(QStringLiteral("Timer1"));
     m_timer1.setTimerType(Qt::PreciseTimer); // the pace of the frames
@@ -117,7 +118,7 @@ void LinkUi::connectWindow()
     state.timerIntervalMs = 10;
     m_timer1.start();
 
-    state.commandsChanged = [this] { m_window.refreshCommands(); };
+    connect(&m_link, &DeviceLink::commandsChanged, &m_window, &MainWindow::refreshCommands);
     for (const char* name : kItemsLockedByPort)
         m_window.addEnablingCondition(QString::fromLatin1(name), [&state] { return !state.portItemsDisabled; });
     for (int index : kToolbarLockedByPort)
@@ -210,9 +211,9 @@ bool LinkUi::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-LinkUi* installLinkUi(MainWindow& window, const DeviceLink& link)
+LinkUi* installLinkUi(MainWindow& window)
 {
-    return new LinkUi(window, link);
+    return new LinkUi(window);
 }
 
 } // namespace corvane::ui

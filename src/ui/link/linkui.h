@@ -23,7 +23,7 @@ class MainWindow;
 class LinkUi : public QObject {
     Q_OBJECT
 public:
-    LinkUi(MainWindow& window, const DeviceLink& link);
+    explicit LinkUi(MainWindow& window);
 
     DeviceLink& link() { return m_link; }
     QTimer& timer1() { return m_timer1; }
@@ -50,7 +50,7 @@ private:
     void connectWindow();
 
     MainWindow& m_window;
-    DeviceLink m_link;
+    DeviceLink& m_link;
     QTimer m_timer1;
     QGroupBox* m_portPanel = nullptr;             // fraSelctPort
     std::array<QRadioButton*, 4> m_portButtons{}; // optPortNum 0..3
@@ -65,6 +65,6 @@ private:
 // Builds the link's user interface into the window, starts Timer1 at 10 ms
 // and takes over the items disabled while the port is open. The link's port
 // must already be attached. The returned object is owned by the window.
-LinkUi* installLinkUi(MainWindow& window, const DeviceLink& link);
+LinkUi* installLinkUi(MainWindow& window);
 
 } // namespace corvane::ui

@@ -127,8 +127,7 @@ FileManagerDialog::FileManagerDialog(Workspace& workspace, const FileManagerSetu
     connect(&m_model, &FileManager::filesChanged, this, &FileManagerDialog::refreshFiles);
 
     // The upload progress of the pacing tick shows in fraProgBar while the dialog is open.
-    m_previousProgress = m_workspace.link.showUploadProgress;
-    m_workspace.link.showUploadProgress = [this](const UploadProgressView& view) { showUploadProgress(view); };
+    connect(&m_workspace.deviceLink, &DeviceLink::uploadProgress, this, &FileManagerDialog::showUploadProgress);
 
     m_model.formLoad();
     if (!setup.startFolder.isEmpty())
@@ -140,10 +139,7 @@ FileManagerDialog::FileManagerDialog(Workspace& workspace, const FileManagerSetu
         move(parent->window()->frameGeometry().topLeft());
 }
 
-FileManagerDialog::~FileManagerDialog()
-{
-    m_workspace.link.showUploadProgress = m_previousProgress;
-}
+FileManagerDialog::~FileManagerDialog() = default;
 
 void FileManagerDialog::buildBrowser()
 {

@@ -80,7 +80,6 @@ private:
     FileManager m_model;
     bool m_showing = false; // the widgets are being set from the model
     bool m_finished = false;
-    std::function<void(const UploadProgressView&)> m_previousProgress;
 
     QComboBox* m_drives = nullptr;         // drvFM (systems with drive letters)
     QTreeView* m_folders = nullptr;        // dirFM

@@ -142,13 +142,14 @@ void ManagerUi::openSessionManager()
         return;
 
     const bool include = ws.manager.includeFileMode;
-    DeviceLink link(ws.link, ws.seams.waiter, ws.seams.prompt);
-    const bool portWasOpen = link.portOpen();
+    DeviceLink& link = ws.deviceLink;
+    bool weOpenedPort = false;
     if (!include) {
-        ws.link.deviceBaud = QStringLiteral("19200");
-        link.OpenDevicePort();
+        // A run's frames must never mix into an album's data.
+        ws.realtime.endForUpload();
+        const bool portWasOpen = link.portOpen();
+        weOpenedPort = link.openAt(DeviceBaud::Upload19200) && !portWasOpen;
     }
-    const bool weOpenedPort = !portWasOpen && link.portOpen();
 
     FileManagerSetup setup;
     setup.windowCaption = include ? tr("Make an Include File from Session Data") : tr("UpLoad Session Data to Corvane Unit");

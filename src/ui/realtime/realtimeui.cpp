@@ -26,12 +26,7 @@ const char* const kRealtimeMenu = "mnuViewRealTime";
 } // namespace
 
 RealtimeUi::RealtimeUi(MainWindow& window, EditorController& editor, SensorUi* sensors)
-    : QObject(&window),
-      m_window(window),
-      m_editor(editor),
-      m_link(window.workspace().link, window.workspace().seams.waiter, window.workspace().seams.prompt),
-      m_run(window.workspace().folder.file(QStringLiteral("Segs2Run.tmp")), window.workspace().seams.clock,
-            window.workspace().session.segmentRunActive)
+    : QObject(&window), m_window(window), m_editor(editor), m_viewing(window.workspace().realtime)
 {
     m_runBar = new QFrame(&window);
     m_runBar->setObjectName(QStringLiteral("fraRunButtons"));
@@ -58,9 +53,12 @@ RealtimeUi::RealtimeUi(MainWindow& window, EditorController& editor, SensorUi* s
     window.implement(QString::fromLatin1(kRealtimeMenu));
     window.implementToolbar(kRealtimeToolbar, [this](Qt::MouseButton) { ToggleRealtimeViewing(); });
 
-    editor.hooks().sendEditorSegment = [this](const SegmentRecord& work, bool finishRow) {
-        sendEditorSegment(work, finishRow);
-    };
+    connect(&m_viewing, &RealtimeViewing::viewingChanged, this, &RealtimeUi::showViewingState);
+    connect(&m_viewing, &RealtimeViewing::runPassStarted, this, &RealtimeUi::runPassStarted);
+    connect(&m_viewing, &RealtimeViewing::runProgress, this, &RealtimeUi::runProgress);
+    connect(&m_viewing, &RealtimeViewing::runningText, this, &RealtimeUi::runningText);
+    connect(&m_viewing, &RealtimeViewing::runPassEnded, this, &RealtimeUi::runPassEnded);
+    connect(&m_viewing, &RealtimeViewing::runFinished, this, &RealtimeUi::runFinished);
     if (sensors) {
         connect(&editor, &EditorController::editorSegmentEncoded, sensors, [sensors](const QByteArray& bytes) {
             std::array<std::uint8_t, 12> device{};
@@ -70,25 +68,16 @@ RealtimeUi::RealtimeUi(MainWindow& window, EditorController& editor, SensorUi* s
         });
         connect(sensors, &SensorUi::bufferCodesWanted, this, [this] {
             // Encode again for the panel only; nothing is sent.
-            EditorState& state = m_window.workspace().editor;
-            const bool loading = state.editorLoading;
-            state.editorLoading = true;
-            m_editor.SendEditorSegment();
-            state.editorLoading = loading;
+            m_editor.encodeEditorSegment();
         });
     }
 
     window.workspace().link.setDuty(PacingDuty::RunStep, [this] {
         const Settings& s = m_window.workspace().settings;
-        m_run.tick(*this, RunOptions{s.noRepeat, s.repeatDelay});
+        m_viewing.runTick(RunOptions{s.noRepeat, s.repeatDelay});
     });
     connect(&window, &MainWindow::sessionShown, this, &RealtimeUi::showRunButtons);
     connect(&window, &MainWindow::sessionClosed, this, &RealtimeUi::showRunButtons);
-}
-
-bool RealtimeUi::realtimeOn() const
-{
-    return m_window.toolbarLabel(kRealtimeToolbar)->text().toUpper() != QStringLiteral("VIEW REALTIME");
 }
 
 void RealtimeUi::setToolbarLook(bool on)
@@ -120,71 +109,44 @@ void RealtimeUi::showRunButtons()
 
 void RealtimeUi::ToggleRealtimeViewing()
 {
-    LinkState& link = m_window.workspace().link;
-    QAction* menu = m_window.action(QString::fromLatin1(kRealtimeMenu));
-    if (!realtimeOn()) {
-        setToolbarLook(true);
-        menu->setText(QStringLiteral("Disable Realtime Viewing"));
-        showRunButtons();
-        link.deviceBaud = QString::fromLatin1(kLiveBaud);
-        CancelRun();
-        m_link.OpenDevicePort();
+    if (m_viewing.isOn()) {
+        m_editor.CloseEditBoxes();
+        m_viewing.switchOff();
+    } else if (m_viewing.switchOn()) {
         // The start row becomes the row being edited and the unit shows it.
         emit m_editor.bufferPanel()->startClicked();
-    } else {
-        setToolbarLook(false);
-        menu->setText(QStringLiteral("View Real Time Updates"));
-        showRunButtons();
-        m_link.CloseDevicePort();
     }
     m_window.refreshCommands();
 }
 
-void RealtimeUi::sendEditorSegment(const SegmentRecord& work, bool finishRow)
+void RealtimeUi::showViewingState(bool on)
 {
-    const Workspace& ws = m_window.workspace();
-    if (!realtimeOn() || ws.session.segmentRunActive || ws.editor.dragInProgress || ws.editor.editorLoading)
-        return;
-    m_window.workspace().link.deviceBaud = QString::fromLatin1(kLiveBaud);
-    m_link.OpenDevicePort();
-    m_link.QueueLiveSegment(work.deviceBytes(), finishRow ? LiveRow::Finish : LiveRow::Start);
+    setToolbarLook(on);
+    m_window.action(QString::fromLatin1(kRealtimeMenu))
+        ->setText(on ? QStringLiteral("Disable Realtime Viewing") : QStringLiteral("View Real Time Updates"));
+    showRunButtons();
+    m_window.refreshCommands();
 }
 
 void RealtimeUi::RunSegments(int w)
 {
     Workspace& ws = m_window.workspace();
     m_editor.commitAndCloseEditors();
-    ws.editor.editorLoading = true;
-    m_editor.SendEditorSegment();
-    ws.editor.editorLoading = false;
-    m_link.OpenDevicePort();
-
+    const SegmentRecord& work = m_editor.encodeEditorSegment();
     if (w == 0) {
         // With no session shown the segment is the editor's buffer, number 0.
-        const bool noSession = m_window.isToolbarEnabled(1);
-        m_run.startSingle(ws.editor.work, noSession ? 0 : ws.session.segmentInEditor);
+        m_viewing.startSingle(work, ws.session.tableShown ? ws.session.segmentInEditor : 0);
         return;
     }
     const int first = w == 1 ? 1 : ws.session.selectionStart;
     const int last = w == 1 ? ws.session.segmentCount : ws.session.selectionFinish;
-    m_run.startRange(ws.document.readAllSegments(), first, last);
+    m_viewing.startRange(ws.document.readAllSegments(), first, last);
 }
 
 void RealtimeUi::CancelRun()
 {
     m_editor.CloseEditBoxes();
-    m_run.cancel(*this);
-    m_link.CloseDevicePort();
-}
-
-void RealtimeUi::queueLiveMarker()
-{
-    m_link.QueueLiveMarker();
-}
-
-void RealtimeUi::queueRunSegment(const std::array<std::uint8_t, kDeviceBytesSize>& deviceBytes)
-{
-    m_link.QueueRunSegment(deviceBytes);
+    m_viewing.cancelRun();
 }
 
 void RealtimeUi::runPassStarted()

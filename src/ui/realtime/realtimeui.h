@@ -4,8 +4,7 @@
 // editor segment, the run buttons cmdRT 0-2 ("Run Segment", "Run Session",
 // "Run Segments") with cmdCancel, and the run's progress in fraProgBar1.
 
-#include "link/devicelink.h"
-#include "link/segmentrun.h"
+#include "link/realtimeviewing.h"
 
 #include <QObject>
 #include <array>
@@ -19,13 +18,13 @@ class EditorController;
 class MainWindow;
 class SensorUi;
 
-class RealtimeUi : public QObject, private SegmentRunHost {
+class RealtimeUi : public QObject {
     Q_OBJECT
 public:
     RealtimeUi(MainWindow& window, EditorController& editor, SensorUi* sensors);
 
-    // Real-time viewing is on exactly when toolbar label 11 does not read "View Realtime".
-    bool realtimeOn() const;
+    // Whether real-time viewing is on is the core's to say; the label shows it.
+    bool realtimeOn() const { return m_viewing.isOn(); }
     void ToggleRealtimeViewing();
     // cmdRT element w: 0 "Run Segment", 1 "Run Session", 2 "Run Segments".
     void RunSegments(int w);
@@ -33,27 +32,23 @@ public:
 
     QPushButton* runButton(int w) const { return m_runButtons[w]; }
     QPushButton* cancelButton() const { return m_cancel; }
-    SegmentRun& run() { return m_run; }
-    DeviceLink& link() { return m_link; }
+    SegmentRun& run() { return m_viewing.run(); }
+    DeviceLink& link() { return m_viewing.link(); }
 
 private:
-    void sendEditorSegment(const SegmentRecord& work, bool finishRow);
+    void showViewingState(bool on);
     void showRunButtons();
     void setToolbarLook(bool on);
 
-    // SegmentRunHost
-    void queueLiveMarker() override;
-    void queueRunSegment(const std::array<std::uint8_t, kDeviceBytesSize>& deviceBytes) override;
-    void runPassStarted() override;
-    void runProgress(int percent) override;
-    void runningText(const QString& text) override;
-    void runPassEnded() override;
-    void runFinished(bool cancelled) override;
+    void runPassStarted();
+    void runProgress(int percent);
+    void runningText(const QString& text);
+    void runPassEnded();
+    void runFinished(bool cancelled);
 
     MainWindow& m_window;
     EditorController& m_editor;
-    DeviceLink m_link;
-    SegmentRun m_run;
+    RealtimeViewing& m_viewing;
     QFrame* m_runBar = nullptr;
     std::array<QPushButton*, 3> m_runButtons{}; // cmdRT 0..2
     QPushButton* m_cancel = nullptr;            // cmdCancel

@@ -12,9 +12,7 @@
 namespace corvane::ui {
 
 SensorUi::SensorUi(MainWindow& window)
-    : QObject(&window),
-      m_window(window),
-      m_link(window.workspace().link, window.workspace().seams.waiter, window.workspace().seams.prompt)
+    : QObject(&window), m_window(window), m_link(window.workspace().deviceLink)
 {
     Workspace& ws = window.workspace();
     m_codePanel = new BufferCodePanel(&window);
@@ -44,8 +42,8 @@ SensorUi::SensorUi(MainWindow& window)
     window.implement(QStringLiteral("mnuViewADC"));
     window.implement(QStringLiteral("mnuViewCode"));
 
-    ws.link.dataReceived = [this] { receiveWaitingBytes(); };
-    ws.link.inputDiscarded = [this] { m_assembler.discard(); };
+    connect(&m_link, &DeviceLink::dataReceived, this, &SensorUi::receiveWaitingBytes);
+    connect(&m_link, &DeviceLink::inputDiscarded, this, [this] { m_assembler.discard(); });
     ws.link.setDuty(PacingDuty::StartUpRefresh, [this] { startUpRefresh(); });
     ws.link.setDuty(PacingDuty::SensorFade, [this] { fadeTick(); });
     window.hooks().beforeSettingsWritten.push_back([this, &ws] {

@@ -47,7 +47,7 @@ private:
     void setPanelShown(QWidget* panel, const QString& menuItem, bool shown);
 
     MainWindow& m_window;
-    DeviceLink m_link;
+    DeviceLink& m_link;
     SensorReceiver m_receiver;
     ChunkAssembler m_assembler;
     SensorPanel* m_sensorPanel = nullptr;

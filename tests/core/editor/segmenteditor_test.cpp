@@ -151,8 +151,9 @@ TEST_F(SegmentEditorTest, SoftOffClearedOverTheWholeSessionStaysOnTheLastSegment
     for (int n = 1; n <= 9; ++n)
         EXPECT_EQ(after[n - 1].SoftFlags & kSoftLightOff, 0) << n;
     EXPECT_NE(after[9].SoftFlags & kSoftLightOff, 0);
-    // The editor shows the last segment, whose box stays checked.
-    EXPECT_TRUE(editor.fields().checked[OptLightSoftOff]);
+    // The editor shows the last segment: its box shows the new state, while
+    // committing it keeps the flag the last segment must have.
+    EXPECT_FALSE(editor.fields().checked[OptLightSoftOff]);
     editor.commitToRecord(10);
     EXPECT_NE(stored(10).SoftFlags & kSoftLightOff, 0);
 }

@@ -16,14 +16,14 @@ protected:
     {
         link.attachPort(port);
         tw.waiter.step = [this] { link.PacingTick(); };
-        tw->link.commandsChanged = [this] { ++commandsChanged; };
+        QObject::connect(&link, &DeviceLink::commandsChanged, [this] { ++commandsChanged; });
     }
 
     LinkState& state() { return tw->link; }
 
     void openAt(const char* baud)
     {
-        state().deviceBaud = QString::fromLatin1(baud);
+        state().deviceBaud = QByteArray(baud) == "4800" ? DeviceBaud::Live4800 : DeviceBaud::Upload19200;
         link.OpenDevicePort();
     }
 
@@ -91,20 +91,23 @@ TEST_F(LinkTest, At19200RealtimeViewingStaysDisabledUntilTheClose)
     EXPECT_TRUE(port.opens.front().endsWith(QStringLiteral("19200,N,8,1")));
     EXPECT_TRUE(state().realtimeDisabled);
 
-    state().deviceBaud = QStringLiteral("19200");
+    state().deviceBaud = DeviceBaud::Upload19200;
     link.CloseDevicePort();
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(state().realtimeDisabled);
     EXPECT_FALSE(state().portItemsDisabled);
 }
 
-TEST_F(LinkTest, AFailedOpenIsSilentAndTheNextTickDiscardsTheQueue)
+TEST_F(LinkTest, AFailedOpenNamesThePortAndTheNextTickDiscardsTheQueue)
 {
     port.openResults[2] = PortNoSuchPort;
     openAt("4800");
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(state().portItemsDisabled);
-    EXPECT_TRUE(tw.prompt.messages.empty());
+    ASSERT_EQ(tw.prompt.messages.size(), 1u);
+    EXPECT_EQ(tw.prompt.last().title, QStringLiteral("ERROR!"));
+    EXPECT_TRUE(tw.prompt.last().text.startsWith(QStringLiteral("Serial port 2 (fake 2) could not be opened")))
+        << tw.prompt.last().text.toStdString();
     queueFrame(32);
     queueFrame(32);
     EXPECT_EQ(tick(), QByteArray());
@@ -308,7 +311,7 @@ TEST_F(LinkTest, ReceivedBytesReachTheReceiverNineAtATime)
 {
     openAt("4800");
     QList<QByteArray> chunks;
-    state().dataReceived = [&] { chunks << port.read(9); };
+    QObject::connect(&link, &DeviceLink::dataReceived, [&] { chunks << port.read(9); });
     port.receive(QByteArray(5, 'a'));
     EXPECT_TRUE(chunks.isEmpty());
     port.receive(QByteArray(15, 'b'));
@@ -322,7 +325,7 @@ TEST_F(LinkTest, DutiesRunInTheirOrderAndATickNeverStartsInsideAnother)
     QStringList order;
     state().setDuty(PacingDuty::StartUpRefresh, [&] { order << "1"; });
     state().setDuty(PacingDuty::RunStep, [&] { order << "2"; link.PacingTick(); });
-    state().showUploadProgress = [&](const UploadProgressView&) { order << "3"; };
+    QObject::connect(&link, &DeviceLink::uploadProgress, [&](const UploadProgressView&) { order << "3"; });
     state().setDuty(PacingDuty::SetAllBlink, [&] { order << "4"; });
     state().setDuty(PacingDuty::SensorFade, [&] { order << "5"; });
     state().waitTicks = 2;
@@ -348,7 +351,7 @@ TEST_F(LinkTest, SupplementalCommandOpensAndClosesOnlyWhenThePortWasClosed)
     const SupplementalBlock block{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
     link.SendSupplementalCommand(block, true);
     EXPECT_FALSE(port.isOpen());
-    EXPECT_EQ(state().deviceBaud, QStringLiteral("4800"));
+    EXPECT_EQ(state().deviceBaud, DeviceBaud::Live4800);
     QByteArray wire = port.wire();
     ASSERT_EQ(wire.size(), 5 + 17 + 5);
     EXPECT_EQ(static_cast<std::uint8_t>(wire[5 + 2]), 47);
@@ -382,7 +385,7 @@ TEST_F(LinkTest, UploadSequenceQueuesSectionsAndTheProgressNeverMovesBack)
 {
     openAt("19200");
     std::vector<UploadProgressView> views;
-    state().showUploadProgress = [&](const UploadProgressView& v) { views.push_back(v); };
+    QObject::connect(&link, &DeviceLink::uploadProgress, [&](const UploadProgressView& v) { views.push_back(v); });
 
     UploadSequence upload(link);
     const QByteArray image(3 * 64 + 10, '\x11');

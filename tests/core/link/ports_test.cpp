@@ -1,7 +1,7 @@
 #include "link/devicelink.h"
 #include "link/portmap.h"
-#include "link/portselector.h"
-#include "link/simdeviceport.h"
+#include "sim/portselector.h"
+#include "sim/simdeviceport.h"
 #include "support/fakedeviceport.h"
 #include "support/testworkspace.h"
 
@@ -134,7 +134,7 @@ TEST(SimDevicePort, ALiveSessionThroughTheLinkArrivesIntact)
         tw.clock.advance(0.010);
         link.PacingTick();
     };
-    tw->link.deviceBaud = QStringLiteral("4800");
+    tw->link.deviceBaud = DeviceBaud::Live4800;
     link.OpenDevicePort();
     link.QueueLiveSegment(defaultSegment().deviceBytes(), LiveRow::Start);
     link.QueueRunSegment(defaultSegment().deviceBytes());

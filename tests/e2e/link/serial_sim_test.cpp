@@ -72,7 +72,7 @@ TEST(SerialToSim, HundredPacedFramesArriveWithCorrectCheckSums)
     timer1.start(10);
 
     state.commPortNumber = 1;
-    state.deviceBaud = QStringLiteral("4800");
+    state.deviceBaud = DeviceBaud::Live4800;
     link.OpenDevicePort();
     ASSERT_TRUE(port.isOpen());
 
@@ -127,7 +127,7 @@ TEST(SerialToSim, UploadFillsTheDumpedMemoryImage)
     QObject::connect(&timer1, &QTimer::timeout, [&] { link.PacingTick(); });
     timer1.start(10);
     state.commPortNumber = 2;
-    state.deviceBaud = QStringLiteral("19200");
+    state.deviceBaud = DeviceBaud::Upload19200;
     link.OpenDevicePort();
     ASSERT_TRUE(port.isOpen());
 
@@ -207,7 +207,7 @@ TEST(SerialToSim, AVanishingDeviceClosesThePortAndIsReportedOnce)
     DeviceLink link(state, waiter, prompt);
     link.attachPort(port);
     state.commPortNumber = 1;
-    state.deviceBaud = QStringLiteral("19200");
+    state.deviceBaud = DeviceBaud::Upload19200;
     link.OpenDevicePort();
     ASSERT_TRUE(port.isOpen());
     ASSERT_TRUE(state.portItemsDisabled);

@@ -55,9 +55,8 @@ TEST(EditorOnSimulatedUnit, SensorNumbersChangeAndALiveSegmentReachesTheLog)
     PortMap map;
     map.assign(1, ptyPath);
     SerialDevicePort port(map);
-    DeviceLink link(ws.link, waiter, tw.prompt);
-    link.attachPort(port);
-    ui::installLinkUi(window, link);
+    ws.deviceLink.attachPort(port);
+    ui::installLinkUi(window);
     ui::SensorUi* sensors = ui::installSensorUi(window);
     ui::RealtimeUi* realtime = ui::installRealtimeUi(window, *editor, sensors);
     window.show();

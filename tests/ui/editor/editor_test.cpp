@@ -71,19 +71,19 @@ TEST_F(EditorWindowTest, TypedSegmentNumbersAndKeysMoveTheEditor)
 TEST_F(EditorWindowTest, ClickingACellEditsItsParameterAndStoresEachChange)
 {
     open(regulars(10));
-    int sends = 0;
-    SegmentRecord lastSent;
-    editor->hooks().sendEditorSegment = [&](const SegmentRecord& work, bool) {
-        ++sends;
-        lastSent = work;
-    };
+    int encodings = 0;
+    QByteArray lastEncoded;
+    QObject::connect(editor, &ui::EditorController::editorSegmentEncoded, [&](const QByteArray& bytes) {
+        ++encodings;
+        lastEncoded = bytes;
+    });
     clickCell(3, 7); // channel 1 brightness, finish
     EXPECT_EQ(tw->session.segmentInEditor, 3);
     EXPECT_EQ(tw->editor.currentParam, 7);
     ASSERT_TRUE(valueSlider()->isVisible());
     EXPECT_EQ(valueSlider()->maximum(), 15);
     EXPECT_EQ(valueSlider()->value(), 15);
-    EXPECT_GE(sends, 1);
+    EXPECT_GE(encodings, 1);
 
     QTest::keyClick(valueSlider(), Qt::Key_Left);
     EXPECT_EQ(fieldText(7), QStringLiteral("14"));
@@ -91,7 +91,8 @@ TEST_F(EditorWindowTest, ClickingACellEditsItsParameterAndStoresEachChange)
     EXPECT_EQ(stored(3).CodeBrite1, 0xEF);
     EXPECT_EQ(cellText(3, 7), QStringLiteral("14"));
     EXPECT_TRUE(tw->session.sessionModified);
-    EXPECT_EQ(lastSent.deviceBytes(), stored(3).deviceBytes());
+    const DeviceBytes storedBytes = stored(3).deviceBytes();
+    EXPECT_EQ(lastEncoded, QByteArray(reinterpret_cast<const char*>(storedBytes.data()), kDeviceBytesSize));
     EXPECT_EQ(stored(2), readSession(path).at(1)); // nothing else moved
     EXPECT_EQ(stored(2).Ch1BriteFinish, 15);
 }
@@ -175,22 +176,23 @@ QPoint handleCentre(QSlider* slider)
 }
 } // namespace
 
-TEST_F(EditorWindowTest, DraggingTheValueSliderSnapsToTheStepOfTheButton)
+TEST_F(EditorWindowTest, DraggingTheValueSliderSnapsToTheStepOfTheButtonAndSendsOnceAtTheEnd)
 {
     open(regulars(3));
-    int sendsDuringDrag = 0;
-    editor->hooks().sendEditorSegment = [&](const SegmentRecord&, bool) {
-        if (tw->editor.dragInProgress)
-            ++sendsDuringDrag;
-    };
+    viewLive();
     clickField(1); // 8 Hz, slider at 80
+    tw->link.queueCount = 0;
     QSlider* slider = valueSlider();
     const QPoint from = handleCentre(slider);
     QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
     EXPECT_TRUE(tw->editor.dragInProgress);
+    QTest::mouseMove(slider, from + QPoint(slider->width() / 6, 0));
     QTest::mouseMove(slider, from + QPoint(slider->width() / 3, 0));
+    EXPECT_GT(slider->value(), 80);
+    EXPECT_TRUE(queuedLiveRows().isEmpty()); // nothing goes out while the thumb is held
     QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, from + QPoint(slider->width() / 3, 0));
     EXPECT_FALSE(tw->editor.dragInProgress);
+    EXPECT_EQ(queuedLiveRows().size(), 1);
     const int value = slider->value();
     EXPECT_GT(value, 80);
     EXPECT_EQ(value % 100, 0); // the left button drags in 10 Hz steps
@@ -219,12 +221,15 @@ TEST_F(EditorWindowTest, RightClickOnSoftOffWritesTheWholeSelection)
     EXPECT_EQ(grid()->selectionFinishLabel()->text(), QStringLiteral("10"));
     EXPECT_EQ(tw->session.segmentInEditor, 10);
 
-    QTest::mousePress(buffer()->option(OptLightSoftOff), Qt::RightButton);
+    QTest::mouseClick(buffer()->option(OptLightSoftOff), Qt::RightButton);
     for (int n = 1; n <= 9; ++n)
         EXPECT_EQ(fileByte(path, n, kSoftFlagsOffset) & kSoftLightOff, 0) << n;
     EXPECT_NE(fileByte(path, 10, kSoftFlagsOffset) & kSoftLightOff, 0);
-    EXPECT_TRUE(buffer()->option(OptLightSoftOff)->isChecked());
+    EXPECT_FALSE(buffer()->option(OptLightSoftOff)->isChecked()); // the box shows the new state
     EXPECT_TRUE(tw->session.sessionModified);
+    // Committing the editor (moving to another segment) keeps the last segment's flag.
+    clickCell(1, 1);
+    EXPECT_NE(fileByte(path, 10, kSoftFlagsOffset) & kSoftLightOff, 0);
 }
 
 TEST_F(EditorWindowTest, SetAllBrightnessOverARangeHoldingABiofeedbackPair)
@@ -381,12 +386,13 @@ TEST_F(EditorWindowTest, OptionBoxesFollowTheEnablingRulesAndAreStored)
     EXPECT_EQ(stored(2).SoftFlags & kSoftSoundTableMask, 0);
 }
 
-TEST_F(EditorWindowTest, HooksForSelectionLabelsAndTypedCharacters)
+TEST_F(EditorWindowTest, SelectionLabelsDoWhatTheMenuEntryDoesAndTypedCharactersReachTheHook)
 {
     open(regulars(3));
     int boundary = 0;
     QString typed;
-    editor->hooks().selectBoundary = [&] { ++boundary; };
+    window->implement(QStringLiteral("mnuSlctBndry"));
+    QObject::connect(window->action(QStringLiteral("mnuSlctBndry")), &QAction::triggered, [&] { ++boundary; });
     editor->hooks().valueSliderKeyTyped = [&](QChar c) { typed += c; };
     QTest::mouseClick(grid()->selectionStartLabel(), Qt::LeftButton);
     QTest::mouseClick(grid()->selectionFinishLabel(), Qt::LeftButton);
@@ -411,4 +417,83 @@ TEST_F(EditorWindowTest, RepeatDelayDialogKeepsItsValuesInTheSettings)
     EXPECT_FALSE(delay->isEnabled());
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdRptSegOkay")), Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(EditorWindowTest, TheUnitShowsTheHighlightedRowWhicheverFieldWasClicked)
+{
+    open(ramps(3));
+    viewLive();
+    clickField(1); // the start row is highlighted
+    tw->link.queueCount = 0;
+    clickField(kTimeParam);
+    for (const LiveRow row : queuedLiveRows())
+        EXPECT_EQ(row, LiveRow::Start) << "time clicked with the start row highlighted";
+    QTest::keyClick(valueSlider(), Qt::Key_Right);
+    ASSERT_FALSE(queuedLiveRows().isEmpty());
+    EXPECT_EQ(queuedLiveRows().last(), LiveRow::Start);
+
+    clickField(6); // the finish row is highlighted
+    ASSERT_FALSE(queuedLiveRows().isEmpty());
+    EXPECT_EQ(queuedLiveRows().last(), LiveRow::Finish);
+    tw->link.queueCount = 0;
+    clickField(0);
+    for (const LiveRow row : queuedLiveRows())
+        EXPECT_EQ(row, LiveRow::Finish) << "the number clicked with the finish row highlighted";
+    clickField(1);
+    ASSERT_FALSE(queuedLiveRows().isEmpty()) << "a click on a start field must bring the unit to the start row";
+    EXPECT_EQ(queuedLiveRows().last(), LiveRow::Start);
+}
+
+TEST_F(EditorWindowTest, AClickOnTheValueSlidersGrooveStoresAndSendsThePageStep)
+{
+    open(ramps(3));
+    viewLive();
+    clickField(1); // LFO #1 8 Hz
+    tw->link.queueCount = 0;
+    QSlider* slider = valueSlider();
+    const QPoint handle = handleCentre(slider);
+    const QPoint groove(std::min(handle.x() + slider->width() / 4, slider->width() - 3), handle.y());
+    QTest::mouseClick(slider, Qt::LeftButton, Qt::NoModifier, groove);
+    EXPECT_FLOAT_EQ(stored(1).Ch1FreqStart, 18.0f); // the left button's page step is 10 Hz
+    EXPECT_FALSE(tw->editor.dragInProgress);
+    ASSERT_EQ(queuedLiveRows().size(), 1);
+    EXPECT_EQ(tw->editor.work.Ch1FreqStart, 18.0f);
+}
+
+TEST_F(EditorWindowTest, DraggingTheSegmentSlidersThumbLoadsAndSendsOnlyTheSegmentReached)
+{
+    open(ramps(60));
+    viewLive();
+    tw->link.queueCount = 0;
+    QSlider* slider = segmentSlider();
+    ASSERT_TRUE(slider->isVisible());
+    const QPoint from = handleCentre(slider);
+    QTest::mousePress(slider, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(slider, from + QPoint(0, step * slider->height() / 16));
+    EXPECT_EQ(tw->session.segmentInEditor, 1); // nothing else happens during the drag
+    EXPECT_TRUE(queuedLiveRows().isEmpty());
+    QTest::mouseRelease(slider, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, slider->height() / 2));
+    EXPECT_GT(tw->session.segmentInEditor, 10);
+    EXPECT_EQ(queuedLiveRows().size(), 1);
+}
+
+TEST_F(EditorWindowTest, TheValueSliderFollowsTheSegmentInTheEditor)
+{
+    std::vector<SegmentRecord> records = regulars(8);
+    records[5].Ch1FreqStart = 40.0f;
+    open(records);
+    viewLive();
+    clickCell(6, 1);
+    ASSERT_TRUE(valueSlider()->isVisible());
+    EXPECT_EQ(valueSlider()->value(), 400);
+    QTest::keyClick(valueSlider(), Qt::Key_Down); // to the segment slider
+    QTest::keyClick(segmentSlider(), Qt::Key_Down);
+    ASSERT_EQ(tw->session.segmentInEditor, 7);
+    QTest::keyClick(segmentSlider(), Qt::Key_Right); // back to the value slider
+    QTest::keyClick(valueSlider(), Qt::Key_Right);
+    QTest::keyClick(valueSlider(), Qt::Key_Left);
+    EXPECT_FLOAT_EQ(stored(7).Ch1FreqStart, 8.0f);
+    EXPECT_FLOAT_EQ(stored(6).Ch1FreqStart, 40.0f);
+    EXPECT_FLOAT_EQ(tw->editor.work.Ch1FreqStart, 8.0f); // what went to the unit last
 }

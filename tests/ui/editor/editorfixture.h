@@ -3,6 +3,7 @@
 // written by the test.
 
 #include "app/lifecycle.h"
+#include "support/fakedeviceport.h"
 #include "support/testworkspace.h"
 #include "ui/app/mainwindow.h"
 #include "ui/editor/bufferpanel.h"
@@ -24,6 +25,7 @@ namespace corvane::test {
 class EditorWindowTest : public ::testing::Test {
 protected:
     TestWorkspace tw;
+    FakeDevicePort livePort;
     std::unique_ptr<ui::MainWindow> window;
     ui::EditorController* editor = nullptr;
     QString path = tw.path(QStringLiteral("session.KR2"));
@@ -51,6 +53,38 @@ protected:
         return records;
     }
     SegmentRecord stored(int n) { return readSession(path).at(n - 1); }
+
+    // Real-time viewing on a fake port; the frames stay in the transmit queue
+    // (no tick runs), where the tests read them.
+    void viewLive()
+    {
+        tw->deviceLink.attachPort(livePort);
+        ASSERT_TRUE(tw->realtime.switchOn());
+        tw->link.queueCount = 0; // the marker of the open
+    }
+    // The rows of the live-segment frames queued so far, told apart by the
+    // channel 1 frequency code of the editor segment (start and finish differ).
+    QList<LiveRow> queuedLiveRows()
+    {
+        QList<LiveRow> rows;
+        const DeviceBytes work = tw->editor.work.deviceBytes();
+        for (int i = 0; i < tw->link.queueCount; ++i) {
+            const TransmitFrame& frame = tw->link.transmitQueue[static_cast<std::size_t>(i)];
+            if (frame[3] != DeviceCommand::LiveSegment)
+                continue;
+            EXPECT_NE(work[1], work[2]) << "the test segment needs different start and finish";
+            rows << (frame[5] == work[1] ? LiveRow::Start : LiveRow::Finish);
+        }
+        return rows;
+    }
+    // Segments whose LFO #1 runs from 8 to 20 Hz.
+    static std::vector<SegmentRecord> ramps(int count)
+    {
+        std::vector<SegmentRecord> records = regulars(count);
+        for (SegmentRecord& r : records)
+            r.Ch1FreqFinish = 20.0f;
+        return records;
+    }
 
     ui::GridPanel* grid() { return editor->gridPanel(); }
     ui::BufferPanel* buffer() { return editor->bufferPanel(); }

@@ -33,9 +33,8 @@ protected:
         tw->settings.transferSpeed = 4;
         tw->settings.commPortNumber = 2;
         window = std::make_unique<MainWindow>(*tw);
-        DeviceLink link(tw->link, tw.waiter, tw.prompt);
-        link.attachPort(port);
-        linkUi = ui::installLinkUi(*window, link);
+        tw->deviceLink.attachPort(port);
+        linkUi = ui::installLinkUi(*window);
         tw.waiter.step = [this] { linkUi->link().PacingTick(); };
         window->show();
     }
@@ -81,7 +80,7 @@ TEST_F(LinkUiTest, ItemsAreDisabledWhileThePortIsOpen)
         window->implementToolbar(i, [](Qt::MouseButton) {});
 
     DeviceLink& link = linkUi->link();
-    tw->link.deviceBaud = QStringLiteral("4800");
+    tw->link.deviceBaud = DeviceBaud::Live4800;
     link.OpenDevicePort();
     for (const char* name : {"mnuSetCommPort", "mnuSeshnUtes", "mnuUpLoadData", "mnuSndTable"})
         EXPECT_FALSE(act(name)->isEnabled()) << name;
@@ -92,7 +91,7 @@ TEST_F(LinkUiTest, ItemsAreDisabledWhileThePortIsOpen)
     EXPECT_TRUE(act("mnuChangeTimerInt")->isEnabled());
 
     link.CloseDevicePort();
-    tw->link.deviceBaud = QStringLiteral("19200");
+    tw->link.deviceBaud = DeviceBaud::Upload19200;
     link.OpenDevicePort();
     EXPECT_FALSE(act("mnuViewRealTime")->isEnabled());
     EXPECT_FALSE(window->isToolbarEnabled(11));

@@ -473,10 +473,9 @@ TEST_F(ManagerUiTest, ConvertOldSessionsThroughTheDialogAndCancelConvertsNothing
 TEST_F(ManagerUiTest, SessionManagerOpensThePortAt19200UnlessAnIncludeFileIsMade)
 {
     FakeDevicePort port;
-    DeviceLink link(tw->link, tw.waiter, tw.prompt);
-    link.attachPort(port);
+    tw->deviceLink.attachPort(port);
     tw->link.commPortNumber = 3;
-    tw->link.deviceBaud = QStringLiteral("4800");
+    tw->link.deviceBaud = DeviceBaud::Live4800;
 
     whenDialogShows([&](FileManagerDialog& d) {
         EXPECT_TRUE(port.isOpen());

@@ -1,4 +1,4 @@
-#include "link/simdeviceport.h"
+#include "sim/simdeviceport.h"
 #include "sim/framedecoder.h"
 #include "ui/link/linkui.h"
 #include "ui/realtime/realtimeui.h"
@@ -24,9 +24,8 @@ protected:
         EditorWindowTest::SetUp();
         port = std::make_unique<SimDevicePort>(tw.clock);
         port->unit().setKeepHistory(true);
-        DeviceLink link(tw->link, tw.waiter, tw.prompt);
-        link.attachPort(*port);
-        linkUi = ui::installLinkUi(*window, link);
+        tw->deviceLink.attachPort(*port);
+        linkUi = ui::installLinkUi(*window);
         linkUi->timer1().stop();
         realtime = ui::installRealtimeUi(*window, *editor, nullptr);
         // A wait lets 1 ms pass and, every 10 ms, a tick of the pacing timer run.

@@ -43,13 +43,12 @@ protected:
         startUp(*tw, QSize(20000, 15000), {});
         tw->settings.sensorPanelShown = true;
         window = std::make_unique<MainWindow>(*tw);
-        DeviceLink link(tw->link, tw.waiter, tw.prompt);
-        link.attachPort(port);
-        linkUi = ui::installLinkUi(*window, link);
+        tw->deviceLink.attachPort(port);
+        linkUi = ui::installLinkUi(*window);
         linkUi->timer1().stop(); // the test ticks by hand
         sensors = ui::installSensorUi(*window);
         window->show();
-        tw->link.deviceBaud = QStringLiteral("4800");
+        tw->link.deviceBaud = DeviceBaud::Live4800;
         linkUi->link().OpenDevicePort();
     }
 

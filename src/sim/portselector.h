@@ -4,7 +4,7 @@
 
 #include "link/deviceport.h"
 #include "link/portmap.h"
-#include "link/simdeviceport.h"
+#include "sim/simdeviceport.h"
 
 #include <memory>
 
@@ -30,6 +30,7 @@ public:
     void discardOutput() override;
     void discardInput() override;
     QString describe(int portNumber) const override;
+    QString lastOpenError() const override { return m_lastOpenError; }
 
     const PortMap& map() const { return m_map; }
     SimDevicePort& sim() { return *m_sim; }
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<DevicePort> m_hardware;
     std::unique_ptr<SimDevicePort> m_sim;
     DevicePort* m_active = nullptr; // the port opened last
+    QString m_lastOpenError;
 };
 
 } // namespace corvane

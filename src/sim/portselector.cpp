@@ -1,4 +1,4 @@
-#include "link/portselector.h"
+#include "sim/portselector.h"
 
 namespace corvane {
 
@@ -31,11 +31,16 @@ int PortSelector::open(int portNumber, const QString& settings)
         target = m_sim.get();
     else if (!m_map.pathFor(portNumber).isEmpty())
         target = m_hardware.get();
-    if (!target)
+    m_lastOpenError.clear();
+    if (!target) {
+        m_lastOpenError = QStringLiteral("no device is assigned to this port number");
         return PortNoSuchPort;
+    }
     const int result = target->open(portNumber, settings);
     if (result == PortOpened)
         m_active = target;
+    else
+        m_lastOpenError = target->lastOpenError();
     return result;
 }
 

@@ -1,4 +1,4 @@
-#include "link/simdeviceport.h"
+#include "sim/simdeviceport.h"
 
 #include <cmath>
 
