@@ -84,15 +84,14 @@ HandoffRequestReader::State HandoffRequestReader::finish()
     return m_state;
 }
 
-QString handoffFailedText(const QString& programTitle, HandoffResult result, const QString& path)
+QString handoffFailedText(const QString& alreadyRunning, HandoffResult result, const QString& path)
 {
-    QString text = QStringLiteral(" ") + programTitle + QStringLiteral(" is already running.");
     if (path.isEmpty())
-        return text;
+        return alreadyRunning;
     if (result == HandoffResult::Busy)
-        return text + QStringLiteral("\n\nIt has a dialog open, so it did not open\n%1\n"
+        return alreadyRunning + QStringLiteral("\n\nIt has a dialog open, so it did not open\n%1\n"
                                      "Close the dialog and open the file again.").arg(path);
-    return text + QStringLiteral("\n\nIt did not answer, so it did not open\n%1").arg(path);
+    return alreadyRunning + QStringLiteral("\n\nIt did not answer, so it did not open\n%1").arg(path);
 }
 
 } // namespace corvane

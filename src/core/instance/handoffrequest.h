@@ -50,8 +50,9 @@ private:
     QString m_path;
 };
 
-// The text the second start shows when the file did not reach the running editor.
-// `path` is empty when the start named no file.
-QString handoffFailedText(const QString& programTitle, HandoffResult result, const QString& path);
+// The text the second start shows when the file did not reach the running editor:
+// the program's "already running" text, then why the file was not opened. `path`
+// is empty when the start named no file.
+QString handoffFailedText(const QString& alreadyRunning, HandoffResult result, const QString& path);
 
 } // namespace corvane

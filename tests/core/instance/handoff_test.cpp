@@ -116,13 +116,12 @@ TEST(HandoffRequest, OneNamePerProgramFolderWhateverTheWayItIsWritten)
 
 TEST(HandoffRequest, FailureTextsNameTheFileThatWasNotOpened)
 {
-    const QString title = QStringLiteral("Corvane Session Editor");
-    EXPECT_EQ(handoffFailedText(title, HandoffResult::NoAnswer, QString()),
-              QStringLiteral(" Corvane Session Editor is already running."));
-    EXPECT_EQ(handoffFailedText(title, HandoffResult::Busy, QStringLiteral("/s/a.KR2")),
+    const QString running = QStringLiteral(" Corvane Session Editor is already running.");
+    EXPECT_EQ(handoffFailedText(running, HandoffResult::NoAnswer, QString()), running);
+    EXPECT_EQ(handoffFailedText(running, HandoffResult::Busy, QStringLiteral("/s/a.KR2")),
               QStringLiteral(" Corvane Session Editor is already running.\n\nIt has a dialog open, so it did not "
                              "open\n/s/a.KR2\nClose the dialog and open the file again."));
-    EXPECT_EQ(handoffFailedText(title, HandoffResult::NoAnswer, QStringLiteral("/s/a.KR2")),
+    EXPECT_EQ(handoffFailedText(running, HandoffResult::NoAnswer, QStringLiteral("/s/a.KR2")),
               QStringLiteral(" Corvane Session Editor is already running.\n\nIt did not answer, so it did not "
                              "open\n/s/a.KR2"));
 }
