@@ -2,10 +2,13 @@
 
 #include "app/lifecycle.h"
 #include "app/workspace.h"
+#include "corvaneversion.h"
+#include "instance/instancechannel.h"
 #include "sim/portselector.h"
 #include "linkserial/serialdeviceport.h"
 #include "seams/clock.h"
 #include "seams/waiter.h"
+#include "ui/app/instancehandoff.h"
 #include "ui/app/mainwindow.h"
 #include "ui/app/qtprompt.h"
 #include "ui/editor/editorcontroller.h"
@@ -19,6 +22,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
@@ -59,7 +64,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     QApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationVersion(QStringLiteral("2.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
+    // The desktop entry and icon installed with the program.
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvane-editor"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("corvane-editor")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromLatin1(kProgramTitle));
@@ -80,10 +88,18 @@ int main(int argc, char** argv)
     const QString home = programFolderPath(parser);
     QDir().mkpath(home);
     ProgramFolder folder{home};
+    const QString serverName = instanceServerName(home);
     SingleInstance instance(folder);
     if (!instance.acquired()) {
+        // The editor running on this folder opens the file (or comes to the front).
+        const QString file = parser.positionalArguments().isEmpty()
+                                 ? QString()
+                                 : QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+        const HandoffResult handoff = handOverToRunningInstance(serverName, file);
+        if (handoff == HandoffResult::Opening)
+            return 0;
         QMessageBox::information(nullptr, QString::fromLatin1(kProgramTitle),
-                                 alreadyRunningText(QString::fromLatin1(kProgramTitle)));
+                                 handoffFailedText(alreadyRunningText(QString::fromLatin1(kProgramTitle)), handoff, file));
         return 1;
     }
 
@@ -121,6 +137,10 @@ int main(int argc, char** argv)
     window.show();
     for (const auto& hook : window.hooks().afterStartUp)
         hook();
+    InstanceServer handoffServer([&window](const QString& path) { return ui::takeHandedFile(window, path); });
+    if (!handoffServer.listen(serverName))
+        qWarning("corvane-editor: later starts cannot hand files to this one: %s",
+                 qPrintable(handoffServer.errorString()));
     if (!parser.positionalArguments().isEmpty())
         window.openSessionFile(parser.positionalArguments().constFirst());
     return app.exec();
