@@ -2,7 +2,7 @@
 // The rows of the printed session table. A row is a list of cells: cell k
 // (k = 1 .. 29) goes into column k, cell 1 being the left margin. Written out
 // with commas between the cells, each row reads exactly as the document of the
-// table gives it (",No.,Time,Start,..."); an empty cell lets the text before it
+// table gives it (",No.,Time,Start,..."); a blank cell lets the text before it
 // run on over its column.
 
 #include "session/segmentrecord.h"

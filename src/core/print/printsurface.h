@@ -49,9 +49,10 @@ public:
     virtual double printableHeight() const = 0;
 
     // Output, relative to the top left of the printable area; y is the top of
-    // the text's line. The first output starts the job. False when the job
+    // the text's line. A text wider than maxWidth is drawn narrower, squeezed
+    // to that width. The first output starts the job. False when the job
     // failed; errorString() then describes why.
-    virtual bool drawText(double x, double y, const QString& text) = 0;
+    virtual bool drawText(double x, double y, const QString& text, double maxWidth) = 0;
     virtual bool drawLine(double x1, double y1, double x2, double y2) = 0;
     virtual bool newPage() = 0;
     // Ends the job (the pages go to the printer or file); false on failure.

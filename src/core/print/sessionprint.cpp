@@ -6,6 +6,7 @@
 #include "print/printsurface.h"
 #include "print/tableprinter.h"
 #include "seams/prompt.h"
+#include "session/sessiondocument.h"
 #include "session/sessiontime.h"
 
 #include <utility>
@@ -109,6 +110,15 @@ PrintResult printSession(PrintSurface& surface, Prompt& prompt, const SessionPri
     else
         surface.endJob();
     return PrintResult::Failed;
+}
+
+std::optional<SessionPrintJob> openSessionPrintJob(SessionDocument& document)
+{
+    const SessionState& state = document.state();
+    SessionPrintJob job{state.currentSessionName, document.readAllSegments()};
+    if (job.records.empty() || static_cast<int>(job.records.size()) != state.segmentCount)
+        return std::nullopt;
+    return job;
 }
 
 } // namespace corvane

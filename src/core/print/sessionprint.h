@@ -9,12 +9,14 @@
 #include "session/segmentrecord.h"
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 namespace corvane {
 
 class Prompt;
 class PrintSurface;
+class SessionDocument;
 
 struct SessionPrintJob {
     QString sessionName;                // as the main window shows it
@@ -28,5 +30,9 @@ enum class PrintResult {
 };
 
 PrintResult printSession(PrintSurface& surface, Prompt& prompt, const SessionPrintJob& job);
+
+// The open session as the window shows it: its name and every record; nullopt
+// when its records cannot all be read.
+std::optional<SessionPrintJob> openSessionPrintJob(SessionDocument& document);
 
 } // namespace corvane

@@ -70,12 +70,18 @@ bool TablePrinter::printBand(const QList<PrintRow>& rows)
 
 bool TablePrinter::printRow(const PrintRow& row)
 {
-    const int cells = std::min<int>(row.size(), kPrintColumnCount);
-    for (int k = 1; k <= cells; ++k) {
-        const QString& text = row[k - 1];
-        if (text.trimmed().isEmpty())
-            continue; // an empty cell lets the text before it run on
-        if (!m_surface.drawText(m_columns.position(k), m_y, text))
+    auto isBlank = [&row](int k) { return k > row.size() || row[k - 1].trimmed().isEmpty(); };
+    for (int k = 1; k <= kPrintColumnCount; ++k) {
+        if (isBlank(k))
+            continue;
+        // The cell spans the blank cells after it; a text wider than that is
+        // squeezed rather than run over the next cell's text.
+        int last = k;
+        while (last < kPrintColumnCount && isBlank(last + 1))
+            ++last;
+        const double left = m_columns.position(k);
+        const double span = m_columns.position(last) + m_columns.width(last) - left;
+        if (!m_surface.drawText(left, m_y, row[k - 1], span))
             return false;
         ++m_textsPrinted;
     }

@@ -37,13 +37,13 @@ double RecordingSurface::textHeight(const QString&) const
     return m_font.size * 1.2;
 }
 
-bool RecordingSurface::drawText(double x, double y, const QString& text)
+bool RecordingSurface::drawText(double x, double y, const QString& text, double maxWidth)
 {
     if (m_failAt > 0 && static_cast<int>(texts.size()) + 1 == m_failAt) {
         m_error = m_failError;
         return false;
     }
-    texts.append({page, x, y, text, m_font.size});
+    texts.append({page, x, y, text, m_font.size, maxWidth});
     return true;
 }
 

@@ -19,6 +19,7 @@ struct PrintedText {
     double y = 0;
     QString text;
     double fontSize = 0;
+    double maxWidth = 0;
 };
 
 struct PrintedLine {
@@ -45,7 +46,7 @@ public:
     double printableWidth() const override { return m_pageWidth; }
     double printableHeight() const override { return m_pageHeight; }
 
-    bool drawText(double x, double y, const QString& text) override;
+    bool drawText(double x, double y, const QString& text, double maxWidth) override;
     bool drawLine(double x1, double y1, double x2, double y2) override;
     bool newPage() override;
     bool endJob() override;

@@ -120,13 +120,23 @@ bool PaintedPrintSurface::ensureStarted()
     return true;
 }
 
-bool PaintedPrintSurface::drawText(double x, double y, const QString& text)
+bool PaintedPrintSurface::drawText(double x, double y, const QString& text, double maxWidth)
 {
     if (!ensureStarted())
         return false;
     // The surface's y is the top of the line; the painter writes on the baseline.
-    const double ascent = QFontMetricsF(font(), m_device).ascent();
-    m_painter.drawText(QPointF(x, y + ascent), text);
+    const QFontMetricsF metrics(font(), m_device);
+    const QPointF baseline(x, y + metrics.ascent());
+    const double width = metrics.horizontalAdvance(text);
+    if (width <= maxWidth || maxWidth <= 0) {
+        m_painter.drawText(baseline, text);
+        return true;
+    }
+    m_painter.save();
+    m_painter.translate(baseline);
+    m_painter.scale(maxWidth / width, 1.0);
+    m_painter.drawText(QPointF(0, 0), text);
+    m_painter.restore();
     return true;
 }
 

@@ -41,7 +41,7 @@ public:
     double printableWidth() const override;
     double printableHeight() const override;
 
-    bool drawText(double x, double y, const QString& text) override;
+    bool drawText(double x, double y, const QString& text, double maxWidth) override;
     bool drawLine(double x1, double y1, double x2, double y2) override;
     bool newPage() override;
     bool endJob() override;
