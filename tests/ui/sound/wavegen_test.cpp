@@ -288,3 +288,14 @@ TEST_F(WaveGenTest, PlayIsDisabledWithTheReasonWhereThereIsNoAudioOutput)
     QTest::mouseClick(play, Qt::LeftButton);
     EXPECT_FALSE(player->playing());
 }
+
+TEST_F(WaveGenTest, APortThatDoesNotOpenIsReportedAndNoSendDialogIsShown)
+{
+    port.openResults[1] = PortNoSuchPort;
+    QTest::mouseClick(command(3), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(managerDialogsSeen, 0);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(tw.prompt.messages.empty()); // the link says which port and why
+    EXPECT_TRUE(port.wire().isEmpty());
+}
