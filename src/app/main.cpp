@@ -9,6 +9,7 @@
 #include "seams/clock.h"
 #include "seams/waiter.h"
 #include "ui/app/instancehandoff.h"
+#include "ui/app/edithistoryui.h"
 #include "ui/app/mainwindow.h"
 #include "ui/app/qtprompt.h"
 #include "ui/editor/editorcontroller.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv)
                                     ? parser.value(QStringLiteral("factory-base"))
                                     : home);
     // Subsystem installers run here, each adding its panels and commands.
+    ui::installEditHistoryUi(window);
     ui::installTableEditUi(window);
     ui::EditorController* editorUi = ui::installEditorUi(window);
     const PortMapResult ports = portMapFromEnvironment(parser.values(QStringLiteral("port")));

@@ -8,6 +8,15 @@
 
 namespace corvane {
 
+QString paramName(int param)
+{
+    static const char* const quantities[5] = {"LFO #1", "LF #1 Brite", "LFO #2", "LF #2 Brite", "Pitch"};
+    if (param >= 1 && param <= 10)
+        return QString::fromLatin1(quantities[(param - 1) % 5])
+               + (param <= 5 ? QStringLiteral(" start") : QStringLiteral(" finish"));
+    return param == kTimeParam ? QStringLiteral("Time") : QStringLiteral("No.");
+}
+
 ValueKind kindOfParam(int param)
 {
     switch (param) {

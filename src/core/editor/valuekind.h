@@ -18,6 +18,8 @@ constexpr int kTimeParam = 11;
 enum class ValueKind { SegmentNumber, Frequency, Brightness, Pitch, Time };
 
 ValueKind kindOfParam(int param);
+// The parameter as the undo history names it: "LFO #1 start", "Time".
+QString paramName(int param);
 // p and p + 5 are start and finish of the same quantity (parameters 1..10);
 // -1 for parameters 0 and 11.
 int partnerParam(int param);

@@ -121,8 +121,13 @@ public:
     // Places the window from the settings (1/1440 inch) and clamps to the screen.
     void applyWindowSettings();
 
+    // A command changed the session: the undo history takes it as one step
+    // named by `text`; steps with the same non-empty mergeKey in a row merge.
+    void recordSessionEdit(const QString& text, const QString& mergeKey = {}) { emit sessionEdited(text, mergeKey); }
+
 signals:
     void toolbarClicked(int index, Qt::MouseButton button);
+    void sessionEdited(const QString& text, const QString& mergeKey);
     // The session was opened, closed, renamed or restructured.
     void sessionShown();
     void sessionClosed();

@@ -148,6 +148,7 @@ EditorController::EditorController(MainWindow& window)
         m_editor.writeSoundTableOverSelection(table);
         m_buffer->soundTable(table)->setChecked(true);
         onSoundTableClicked(table);
+        m_window.recordSessionEdit(tr("sound table %1 over %2").arg(table + 1).arg(selectionText()));
     });
     connect(m_valueSlider, &QSlider::valueChanged, this, &EditorController::onValueSliderChanged);
     // Only a drag of the thumb holds the live send back; a click on the groove
@@ -740,11 +741,33 @@ void EditorController::storeEditorAndRedraw()
     if (!s.tableShown)
         return;
     CommitEditorToRecord(s.segmentInEditor);
+    recordValueChange();
     FillGridRows(s.segmentInEditor);
     if (m_grid->segmentSlider()->value() != s.segmentInEditor)
         m_grid->segmentSlider()->setValue(s.segmentInEditor);
     else
         UpdateTimeTrack();
+}
+
+QString EditorController::selectionText() const
+{
+    const SegmentRange range = m_editor.clampedSelection();
+    return range.start == range.finish ? QString::number(range.start)
+                                       : QStringLiteral("%1-%2").arg(range.start).arg(range.finish);
+}
+
+void EditorController::recordValueChange()
+{
+    // A drag or a run of key repeats on one field of one segment is one step.
+    const int param = sliderParam();
+    if (m_ws.editor.setAllMode) {
+        m_window.recordSessionEdit(tr("set-all of %1 over %2").arg(paramName(param), selectionText()),
+                                   QStringLiteral("set-all/%1/%2").arg(param).arg(selectionText()));
+        return;
+    }
+    const int n = m_ws.session.segmentInEditor;
+    m_window.recordSessionEdit(tr("%1 of segment %2").arg(paramName(param)).arg(n),
+                               QStringLiteral("value/%1/%2").arg(param).arg(n));
 }
 
 void EditorController::setFieldCaption(int param, const QString& text)
@@ -904,6 +927,8 @@ void EditorController::onOptionClicked(int element)
         return;
     m_editor.fields().checked[element] = m_buffer->option(element)->isChecked();
     applyOptionChange();
+    m_window.recordSessionEdit(
+        tr("option \"%1\" of segment %2").arg(optionCaption(element)).arg(m_ws.session.segmentInEditor));
 }
 
 void EditorController::onOptionRightPressed(int element)
@@ -912,6 +937,7 @@ void EditorController::onOptionRightPressed(int element)
         return;
     m_editor.writeOptionOverSelection(element, !m_editor.fields().checked[element]);
     applyOptionChange();
+    m_window.recordSessionEdit(tr("option \"%1\" over %2").arg(optionCaption(element), selectionText()));
 }
 
 void EditorController::onSoundTableClicked(int table)
@@ -924,6 +950,7 @@ void EditorController::onSoundTableClicked(int table)
     if (m_ws.session.tableShown) {
         CommitEditorToRecord(m_ws.session.segmentInEditor);
         FillGridRows(m_ws.session.segmentInEditor);
+        m_window.recordSessionEdit(tr("sound table %1 of segment %2").arg(table + 1).arg(m_ws.session.segmentInEditor));
     }
 }
 

@@ -122,6 +122,8 @@ private:
     void onSoundTableClicked(int table);
     void hideDialog(const char* name);
     void storeEditorAndRedraw();
+    void recordValueChange();
+    QString selectionText() const;
     int sliderParam() const;
 
     MainWindow& m_window;

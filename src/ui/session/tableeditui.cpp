@@ -101,7 +101,14 @@ void TableEditUi::commitEditors()
         m_window.hooks().commitAndCloseEditors();
 }
 
-void TableEditUi::afterCommand(bool structureChanged)
+QString TableEditUi::selectionText() const
+{
+    const SessionState& s = m_window.workspace().session;
+    return s.selectionStart == s.selectionFinish ? QString::number(s.selectionStart)
+                                                 : QStringLiteral("%1-%2").arg(s.selectionStart).arg(s.selectionFinish);
+}
+
+void TableEditUi::afterCommand(bool structureChanged, const QString& change)
 {
     if (structureChanged) {
         if (auto* slider = m_window.findChild<QWidget*>(QStringLiteral("VSlider2")))
@@ -109,6 +116,8 @@ void TableEditUi::afterCommand(bool structureChanged)
     }
     if (m_window.workspace().session.tableShown && m_window.hooks().showSessionTable)
         m_window.hooks().showSessionTable();
+    if (!change.isEmpty())
+        m_window.recordSessionEdit(change);
     m_window.refreshCommands();
 }
 
@@ -137,25 +146,29 @@ void TableEditUi::copy()
 void TableEditUi::cut()
 {
     commitEditors();
-    afterCommand(m_editor.cutSelection());
+    const QString range = selectionText();
+    afterCommand(m_editor.cutSelection(), tr("cut of %1").arg(range));
 }
 
 void TableEditUi::paste()
 {
     commitEditors();
-    afterCommand(m_editor.paste());
+    const int at = m_window.workspace().session.segmentInEditor;
+    afterCommand(m_editor.paste(), tr("paste at %1").arg(at));
 }
 
 void TableEditUi::deleteSegment()
 {
     commitEditors();
-    afterCommand(m_editor.deleteEditorSegment());
+    const QString range = selectionText();
+    afterCommand(m_editor.deleteEditorSegment(), tr("delete of %1").arg(range));
 }
 
 void TableEditUi::insertSegment()
 {
     commitEditors();
-    afterCommand(m_editor.insertRow());
+    const int at = m_window.workspace().session.segmentInEditor;
+    afterCommand(m_editor.insertRow(), tr("insert at %1").arg(at));
 }
 
 TableEditUi* installTableEditUi(MainWindow& window)

@@ -38,7 +38,10 @@ private:
     void commitEditors();
     // After a command: the grid redrawn and the commands re-enabled; after a
     // structural change the focus goes to the segment slider.
-    void afterCommand(bool structureChanged);
+    // After a command: the table shown again and, when the command changed the
+    // session, the change recorded as one undo step named `change`.
+    void afterCommand(bool structureChanged, const QString& change = {});
+    QString selectionText() const;
 
     MainWindow& m_window;
     TableEditor m_editor;
