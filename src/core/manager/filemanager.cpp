@@ -174,7 +174,7 @@ void FileManager::restoreScratchTemplate()
 {
     const SessionState& s = m_document.state();
     // Only a scratch session that is not held open is put back to the template.
-    if (s.currentSessionName.toUpper() != QStringLiteral("NEW.KR2") || s.sessionOpen)
+    if (!m_document.isScratchSession() || s.sessionOpen)
         return;
     if (!QFileInfo::exists(m_folder.templateFile()))
         return;
@@ -219,8 +219,8 @@ ActionOutcome FileManager::openFile(bool askUnsaved)
     }
     // The edits of the session being left are undone only once the new file is
     // known to be there, so a failed open leaves everything as it was.
-    if (keepEdits == PromptAnswer::No)
-        m_document.revertFromBackup();
+    if (keepEdits == PromptAnswer::No && !m_document.revertOrTell())
+        return ActionOutcome::Stay;
     return makeOpenSession(path) ? ActionOutcome::Close : ActionOutcome::Stay;
 }
 

@@ -32,10 +32,35 @@ PromptMessage tooManySegments()
             PromptIcon::None, PromptButtons::Ok};
 }
 
-PromptMessage saveChanges(bool withCancel)
+PromptMessage saveChanges()
 {
-    return {QStringLiteral("Close File"), QStringLiteral("Save changes to current file?"),
-            PromptIcon::Question, withCancel ? PromptButtons::YesNoCancel : PromptButtons::YesNo};
+    return {QStringLiteral("Close File"), QStringLiteral("Save changes to current file?"), PromptIcon::Question,
+            PromptButtons::YesNoCancel};
+}
+
+PromptMessage revertFailed(const QString& path, const QString& reason)
+{
+    return {QStringLiteral("File write ERROR!"),
+            QStringLiteral("The changes to %1 could not be undone:\r%2\rThe session stays open and keeps its changes.")
+                .arg(path, reason),
+            PromptIcon::Exclamation, PromptButtons::Ok};
+}
+
+PromptMessage backupFailed(const QString& path, const QString& reason)
+{
+    return {QStringLiteral("File write ERROR!"),
+            QStringLiteral("No backup copy of %1 could be made:\r%2\rChanges are stored in the file at once and "
+                           "cannot be undone by closing without saving.")
+                .arg(path, reason),
+            PromptIcon::Exclamation, PromptButtons::Ok};
+}
+
+PromptMessage oldFileKeepsChanges(const QString& path, const QString& reason)
+{
+    return {QStringLiteral("File write ERROR!"),
+            QStringLiteral("%1 could not be returned to its last saved state:\r%2\rIt keeps the changes made since.")
+                .arg(path, reason),
+            PromptIcon::Exclamation, PromptButtons::Ok};
 }
 
 } // namespace SessionMessages
@@ -74,20 +99,28 @@ void SessionDocument::setModified(bool modified)
     emit sessionChanged();
 }
 
+FileResult SessionDocument::takeBackup()
+{
+    const FileResult copied = replaceFileWithCopy(m_state.backupPath, m_state.currentSessionPath);
+    m_state.backupValid = copied.ok;
+    return copied;
+}
+
 bool SessionDocument::openChosenFile(const QString& path)
 {
     m_file.close();
     m_state.currentSessionPath = QFileInfo(path).absoluteFilePath();
     m_state.currentSessionName = QFileInfo(path).fileName();
-    // The backup is what Close with "No" restores; a file that cannot be read
-    // leaves no backup to restore from.
-    if (!replaceFileWithCopy(m_state.backupPath, path))
-        removeFileIfPresent(m_state.backupPath);
+    // The backup is what Close with "No" restores: it is taken before the
+    // normalization writes into the file.
+    const FileResult backup = takeBackup();
     m_state.fileChosen = true;
     m_state.segmentInEditor = 1;
     m_state.selectionStart = m_state.selectionFinish = 1;
     const bool ok = openCurrentSession();
     m_state.sessionModified = false;
+    if (ok && !backup)
+        m_prompt.ask(SessionMessages::backupFailed(m_state.currentSessionPath, backup.error));
     emit sessionChanged();
     return ok;
 }
@@ -136,7 +169,7 @@ void SessionDocument::refreshCommandState()
 
 SessionDocument::SaveOutcome SessionDocument::saveSession()
 {
-    if (isScratchSessionPath(m_state.currentSessionPath))
+    if (isScratchSession())
         return SaveOutcome::NeedsSaveAs;
     if (!normalizeAll())
         return SaveOutcome::Failed;
@@ -145,6 +178,9 @@ SessionDocument::SaveOutcome SessionDocument::saveSession()
     if (!m_file.open(m_state.currentSessionPath))
         return SaveOutcome::Failed;
     m_state.sessionModified = false;
+    // What was saved is what "No" on close goes back to.
+    if (const FileResult backup = takeBackup(); !backup)
+        m_prompt.ask(SessionMessages::backupFailed(m_state.currentSessionPath, backup.error));
     emit sessionChanged();
     return SaveOutcome::Saved;
 }
@@ -158,20 +194,23 @@ FileResult SessionDocument::saveSessionAs(const QString& newPath)
         // changes being saved, so this is a plain save.
         if (saveSession() == SaveOutcome::Failed)
             return {false, m_file.errorString()};
-        return replaceFileWithCopy(m_state.backupPath, target);
+        return {};
     }
     const QByteArray contents = packSessionRecords(m_file.readAll());
     if (FileResult written = replaceFileContents(target, contents); !written)
         return written;
+    // The old file goes back to its last saved state; the changes since then
+    // now live under the new name only.
+    const QString oldPath = m_state.currentSessionPath;
+    if (const FileResult reverted = revertFromBackup(); !reverted)
+        m_prompt.ask(SessionMessages::oldFileKeepsChanges(oldPath, reverted.error));
     m_file.close();
-    // The old file keeps the contents it had when it was opened.
-    if (QFileInfo::exists(m_state.backupPath))
-        replaceFileWithCopy(m_state.currentSessionPath, m_state.backupPath);
     m_state.currentSessionPath = target;
     m_state.currentSessionName = QFileInfo(target).fileName();
     m_state.fileChosen = true;
     const bool opened = openCurrentSession();
-    replaceFileWithCopy(m_state.backupPath, target);
+    if (const FileResult backup = takeBackup(); !backup && opened)
+        m_prompt.ask(SessionMessages::backupFailed(target, backup.error));
     m_state.sessionModified = false;
     emit sessionChanged();
     return opened ? FileResult{} : FileResult{false, QStringLiteral("The saved session cannot be opened.")};
@@ -191,7 +230,7 @@ bool SessionDocument::createNewSession(const QString& countText)
     const int count = static_cast<int>(n);
     m_file.close();
     removeFileIfPresent(m_folder.scratchSession());
-    replaceFileWithCopy(m_state.backupPath, m_folder.templateFile());
+    m_state.backupValid = replaceFileWithCopy(m_state.backupPath, m_folder.templateFile()).ok;
 
     std::vector<SegmentRecord> templateRecords;
     SegmentRecord templ = defaultSegment();
@@ -212,8 +251,23 @@ bool SessionDocument::createNewSession(const QString& countText)
 
 FileResult SessionDocument::revertFromBackup()
 {
+    if (!m_state.backupValid)
+        return {false, QStringLiteral("There is no backup copy of the session to go back to.")};
+    const bool wasOpen = m_file.isOpen();
     m_file.close();
-    return replaceFileWithCopy(m_state.currentSessionPath, m_state.backupPath);
+    const FileResult reverted = replaceFileWithCopy(m_state.currentSessionPath, m_state.backupPath);
+    // A failed revert leaves the session as it was, open and with its changes.
+    if (!reverted && wasOpen)
+        m_file.open(m_state.currentSessionPath);
+    return reverted;
+}
+
+bool SessionDocument::revertOrTell()
+{
+    const FileResult reverted = revertFromBackup();
+    if (!reverted)
+        m_prompt.ask(SessionMessages::revertFailed(m_state.currentSessionPath, reverted.error));
+    return reverted.ok;
 }
 
 void SessionDocument::closeFile()
@@ -234,23 +288,13 @@ void SessionDocument::resetClosedState()
 
 bool SessionDocument::closeSession(const std::function<bool()>& saveAs)
 {
-    if (m_state.sessionModified) {
-        const PromptAnswer answer = m_prompt.ask(SessionMessages::saveChanges(true));
-        if (answer == PromptAnswer::Cancel)
-            return false;
-        const bool scratch = isScratchSessionPath(m_state.currentSessionPath);
-        if (answer == PromptAnswer::Yes && scratch) {
-            // A cancelled save-as dialog keeps the session open: closing now
-            // would throw the unsaved scratch session away.
-            if (!saveAs())
-                return false;
-        } else if (answer == PromptAnswer::No && scratch) {
-            m_file.close();
-            removeFileIfPresent(m_folder.scratchSession());
-        } else if (answer == PromptAnswer::No) {
-            revertFromBackup();
-        }
+    if (!m_state.sessionModified) {
+        closeFile();
+        return true;
     }
+    const PromptAnswer answer = m_prompt.ask(SessionMessages::saveChanges());
+    if (!settleChanges(answer, saveAs))
+        return false;
     closeFile();
     return true;
 }
@@ -258,17 +302,32 @@ bool SessionDocument::closeSession(const std::function<bool()>& saveAs)
 bool SessionDocument::closeForExit(const std::function<bool()>& saveAs)
 {
     if (m_state.sessionOpen && m_state.sessionModified) {
-        const PromptAnswer answer = m_prompt.ask(SessionMessages::saveChanges(false));
-        const bool scratch = isScratchSessionPath(m_state.currentSessionPath);
-        if (answer == PromptAnswer::Yes && scratch) {
-            if (!saveAs())
-                return false; // the user backed out of naming it: do not exit
-        } else if (answer == PromptAnswer::No && !scratch) {
-            revertFromBackup();
-        }
+        const PromptAnswer answer = m_prompt.ask(SessionMessages::saveChanges());
+        if (!settleChanges(answer, saveAs))
+            return false; // the user stays, with the session as it is
     }
     closeFile();
     return true;
+}
+
+bool SessionDocument::settleChanges(PromptAnswer answer, const std::function<bool()>& saveAs)
+{
+    const bool scratch = isScratchSession();
+    switch (answer) {
+    case PromptAnswer::Yes:
+        // A named session already holds its changes. A cancelled save-as dialog
+        // keeps the scratch session open: closing now would throw it away.
+        return !scratch || saveAs();
+    case PromptAnswer::No:
+        if (scratch) {
+            m_file.close();
+            removeFileIfPresent(m_folder.scratchSession());
+            return true;
+        }
+        return revertOrTell();
+    default:
+        return false; // Cancel, Escape: nothing changes
+    }
 }
 
 } // namespace corvane

@@ -54,15 +54,20 @@ public:
     bool createNewSession(const QString& countText);
 
     // CloseSession. saveAs runs the save-as dialog and returns whether the session
-    // was saved. Returns false when the user cancelled (nothing changed).
+    // was saved. Returns false when the session stays open: the user cancelled,
+    // or the changes could not be undone (after telling the user).
     bool closeSession(const std::function<bool()>& saveAs);
 
-    // Step 1 of the main window's close handling (Yes/No question, no Cancel);
-    // then the session file is closed.
+    // Step 1 of the main window's close handling, with the same question and
+    // the same answers as closeSession; then the session file is closed.
     bool closeForExit(const std::function<bool()>& saveAs);
 
-    // Copies the backup back over the current session file by atomic replacement.
+    // Copies the backup (the last saved state) back over the current session
+    // file by atomic replacement. Fails when there is no backup to go back to;
+    // the session file then stays as it is, open.
     FileResult revertFromBackup();
+    // The same, telling the user when it fails.
+    bool revertOrTell();
 
     // Normalizes every record in place (open, save and save as).
     bool normalizeAll();
@@ -78,6 +83,10 @@ public:
 
     void setModified(bool modified);
 
+    // The open session is the scratch session "New.KR2" of the program folder,
+    // which has no name of its own yet.
+    bool isScratchSession() const { return m_folder.isScratchSession(m_state.currentSessionPath); }
+
 signals:
     // The open session, its name, its length or a command's enabling changed.
     void sessionChanged();
@@ -85,6 +94,8 @@ signals:
     void segmentWritten(int n);
 
 private:
+    FileResult takeBackup();
+    bool settleChanges(PromptAnswer answer, const std::function<bool()>& saveAs);
     void refreshCommandState();
     void resetClosedState();
 
@@ -99,7 +110,10 @@ namespace SessionMessages {
 PromptMessage fileReadError();
 PromptMessage tooFewSegments();
 PromptMessage tooManySegments();
-PromptMessage saveChanges(bool withCancel);
+PromptMessage saveChanges(); // Yes / No / Cancel
+PromptMessage revertFailed(const QString& path, const QString& reason);
+PromptMessage backupFailed(const QString& path, const QString& reason);
+PromptMessage oldFileKeepsChanges(const QString& path, const QString& reason);
 } // namespace SessionMessages
 
 } // namespace corvane

@@ -5,6 +5,7 @@
 //   CurrentSessionPath       currentSessionPath
 //   CurrentSessionName       currentSessionName
 //   BackupPath               backupPath
+//   (the backup holds the last saved state)  backupValid
 //   SegmentCount             segmentCount
 //   SegmentInEditor          segmentInEditor
 //   SessionModified          sessionModified
@@ -23,6 +24,9 @@ struct SessionState {
     QString currentSessionPath;
     QString currentSessionName = QStringLiteral("New.KR2");
     QString backupPath;
+    // The backup holds the session as it was last opened or saved. Without it
+    // "No" on close cannot undo anything, and says so.
+    bool backupValid = false;
     int segmentCount = 0;
     int segmentInEditor = 1;
     bool sessionModified = false;
@@ -42,12 +46,5 @@ struct SessionState {
     bool deleteEnabled = false;
     bool pasteEnabled = false;
 };
-
-// A path whose last seven characters are "NEW.KR2" in capitals names the scratch
-// session, which has no name of its own yet.
-inline bool isScratchSessionPath(const QString& path)
-{
-    return path.right(7).toUpper() == QStringLiteral("NEW.KR2");
-}
 
 } // namespace corvane

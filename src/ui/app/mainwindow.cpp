@@ -158,7 +158,11 @@ void MainWindow::buildMenus()
     addAction(file, QStringLiteral("mnuPrintSetup"), tr("Printer Se&tup..."));
     addAction(file, QStringLiteral("mnuPrintSeshn"), tr("&Print..."), QKeySequence::Print);
     file->addSeparator();
-    addAction(file, QStringLiteral("mnuExit"), tr("E&xit"), QKeySequence::Quit);
+    // Ctrl+Q where the platform has no quit key of its own.
+    const QKeySequence quit = QKeySequence::keyBindings(QKeySequence::Quit).isEmpty()
+                                  ? QKeySequence(Qt::CTRL | Qt::Key_Q)
+                                  : QKeySequence(QKeySequence::Quit);
+    addAction(file, QStringLiteral("mnuExit"), tr("E&xit"), quit);
 
     QMenu* edit = addMenu(QStringLiteral("mnuEdit"), tr("&Edit"));
     addAction(edit, QStringLiteral("mnuSlctAll"), tr("Select &All"));

@@ -53,8 +53,12 @@ PromptAnswer QtPrompt::ask(const PromptMessage& message)
     QString text = message.text;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     QMessageBox box(toIcon(message.icon), message.title, text, toButtons(message.buttons), m_parent);
-    // Escape answers Cancel where there is one, else No, as users expect.
-    if (message.buttons == PromptButtons::YesNo)
+    // Escape means Cancel wherever there is one: it must never be taken for a
+    // No that throws work away. A plain Yes/No question has no work behind its
+    // No, and Escape answers No there.
+    if (box.button(QMessageBox::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (message.buttons == PromptButtons::YesNo)
         box.setEscapeButton(QMessageBox::No);
     const int result = box.exec();
     if (result == QMessageBox::Escape || result == 0)

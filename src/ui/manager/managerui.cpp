@@ -24,9 +24,9 @@ constexpr int kSessionManagerWidthTwips = 7500;
 
 // The name box of save as, delete and rename holds the open session's name,
 // or nothing for the scratch session.
-QString currentNameUnlessScratch(const SessionState& s)
+QString currentNameUnlessScratch(const SessionDocument& document)
 {
-    return s.currentSessionName.toUpper() == QStringLiteral("NEW.KR2") ? QString() : s.currentSessionName;
+    return document.isScratchSession() ? QString() : document.state().currentSessionName;
 }
 
 } // namespace
@@ -92,12 +92,11 @@ bool ManagerUi::openSessionDialog()
 
 bool ManagerUi::saveSessionAsDialog()
 {
-    const SessionState& s = m_window.workspace().session;
     FileManagerSetup setup;
     setup.windowCaption = tr("Save session file as ...");
     setup.actionCaption = ActionCaption::SaveAs;
     setup.pattern = QStringLiteral("*.KR2");
-    setup.fileText = currentNameUnlessScratch(s);
+    setup.fileText = currentNameUnlessScratch(m_window.workspace().document);
     return runFileManager(m_window, setup).accepted;
 }
 
@@ -109,7 +108,7 @@ void ManagerUi::deleteSessionDialog()
     setup.actionCaption = ActionCaption::DeleteFile;
     setup.pattern = kAssociatedFiles;
     setup.lockFileName = true;
-    setup.fileText = currentNameUnlessScratch(ws.session);
+    setup.fileText = currentNameUnlessScratch(ws.document);
     // The name shown is the open session's: show the folder it is in.
     setup.startFolder = startFolderForOpenSession();
     runFileManager(m_window, setup);

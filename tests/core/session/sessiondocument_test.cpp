@@ -111,14 +111,48 @@ TEST_F(SessionDocumentTest, CreateFiveHundredSegmentsDisablesInsert)
     EXPECT_EQ(readFileBytes(state().backupPath), readFileBytes(tw->folder.templateFile()));
 }
 
-TEST_F(SessionDocumentTest, SavingTheScratchSessionAsksForANameInAnyLetterCase)
+TEST_F(SessionDocumentTest, OnlyNewKr2OfTheProgramFolderIsTheScratchSession)
 {
-    for (const char* name : {"New.KR2", "new.kr2", "NEW.KR2"}) {
-        const QString path = tw.path(QString::fromLatin1(name));
+    const struct {
+        bool inProgramFolder;
+        const char* name;
+        SessionDocument::SaveOutcome save;
+    } cases[] = {
+        {true, "New.KR2", SessionDocument::SaveOutcome::NeedsSaveAs},
+        {true, "new.kr2", SessionDocument::SaveOutcome::NeedsSaveAs},
+        {true, "NEW.KR2", SessionDocument::SaveOutcome::NeedsSaveAs},
+        {true, "Renew.KR2", SessionDocument::SaveOutcome::Saved},
+        {false, "New.KR2", SessionDocument::SaveOutcome::Saved},
+        {false, "new.kr2", SessionDocument::SaveOutcome::Saved},
+        {false, "Renew.KR2", SessionDocument::SaveOutcome::Saved},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        const QString path = c.inProgramFolder ? tw->folder.file(name) : tw.path(name);
+        SCOPED_TRACE(path.toStdString());
         writeSession(path, {regularSegment()});
         ASSERT_TRUE(doc().openChosenFile(path));
-        EXPECT_EQ(doc().saveSession(), SessionDocument::SaveOutcome::NeedsSaveAs) << name;
+        EXPECT_EQ(doc().saveSession(), c.save);
+        doc().closeFile();
+        QFile::remove(path);
     }
+}
+
+TEST_F(SessionDocumentTest, CloseWithNoRevertsAUsersOwnNewKr2)
+{
+    const QString path = tw.path(QStringLiteral("new.kr2"));
+    writeSession(path, {regularSegment(), regularSegment()});
+    const QByteArray asOpened = readFileBytes(path);
+    ASSERT_TRUE(doc().openChosenFile(path));
+    SegmentRecord r;
+    ASSERT_TRUE(doc().readSegment(1, r));
+    r.PitchStart = 420;
+    ASSERT_TRUE(doc().writeSegment(1, r));
+    doc().setModified(true);
+
+    tw.prompt.queue(PromptAnswer::No);
+    EXPECT_TRUE(doc().closeSession([] { return false; }));
+    EXPECT_EQ(readFileBytes(path), asOpened);
 }
 
 TEST_F(SessionDocumentTest, CloseWithNoRestoresTheFileByteForByte)
@@ -141,6 +175,90 @@ TEST_F(SessionDocumentTest, CloseWithNoRestoresTheFileByteForByte)
     EXPECT_EQ(tw.prompt.last().buttons, PromptButtons::YesNoCancel);
     EXPECT_EQ(readFileBytes(path), asOpened);
     EXPECT_FALSE(state().tableShown);
+}
+
+// Sets LFO #1 of segment n and marks the session modified, as the editor does.
+void editSegment(SessionDocument& doc, int n, float hertz)
+{
+    SegmentRecord r;
+    ASSERT_TRUE(doc.readSegment(n, r));
+    r.Ch1FreqStart = hertz;
+    ASSERT_TRUE(doc.writeSegment(n, r));
+    doc.setModified(true);
+}
+
+float lfo1(const QString& path, int n) { return readSession(path).at(n - 1).Ch1FreqStart; }
+
+TEST_F(SessionDocumentTest, NoAfterASaveGoesBackToWhatWasSaved)
+{
+    const QString path = tw.path(QStringLiteral("mine.KR2"));
+    writeSession(path, {regularSegment(), regularSegment()});
+    ASSERT_TRUE(doc().openChosenFile(path));
+    editSegment(doc(), 1, 11.0f);
+    ASSERT_EQ(doc().saveSession(), SessionDocument::SaveOutcome::Saved);
+    editSegment(doc(), 2, 22.0f);
+
+    tw.prompt.queue(PromptAnswer::No);
+    EXPECT_TRUE(doc().closeSession([] { return false; }));
+    EXPECT_FLOAT_EQ(lfo1(path, 1), 11.0f);
+    EXPECT_FLOAT_EQ(lfo1(path, 2), 8.0f);
+}
+
+TEST_F(SessionDocumentTest, SaveAsLeavesTheOldFileAsItWasLastSaved)
+{
+    const QString oldPath = tw.path(QStringLiteral("old.KR2"));
+    const QString newPath = tw.path(QStringLiteral("new name.KR2"));
+    writeSession(oldPath, {regularSegment(), regularSegment()});
+    ASSERT_TRUE(doc().openChosenFile(oldPath));
+    editSegment(doc(), 1, 11.0f);
+    ASSERT_EQ(doc().saveSession(), SessionDocument::SaveOutcome::Saved);
+    editSegment(doc(), 2, 22.0f);
+
+    ASSERT_TRUE(doc().saveSessionAs(newPath));
+    EXPECT_FLOAT_EQ(lfo1(oldPath, 1), 11.0f);
+    EXPECT_FLOAT_EQ(lfo1(oldPath, 2), 8.0f);
+    EXPECT_FLOAT_EQ(lfo1(newPath, 1), 11.0f);
+    EXPECT_FLOAT_EQ(lfo1(newPath, 2), 22.0f);
+    EXPECT_TRUE(tw.prompt.messages.empty());
+}
+
+TEST_F(SessionDocumentTest, AFailedRevertIsToldAndTheSessionStaysOpenWithItsChanges)
+{
+    const QString path = tw.path(QStringLiteral("mine.KR2"));
+    // The backup goes missing after open, or cannot be taken at all (its
+    // folder does not exist).
+    for (const bool takenAtOpen : {true, false}) {
+        for (const bool exiting : {false, true}) {
+            SCOPED_TRACE(std::string(takenAtOpen ? "backup removed" : "no backup") + (exiting ? ", exit" : ", close"));
+            writeSession(path, {regularSegment(), regularSegment()});
+            state().backupPath = takenAtOpen ? tw->folder.backupFile() : tw.path(QStringLiteral("gone/Backup.bak"));
+            tw.prompt.clear();
+            ASSERT_TRUE(doc().openChosenFile(path));
+            if (takenAtOpen) {
+                QFile::remove(state().backupPath);
+            } else {
+                ASSERT_EQ(tw.prompt.messages.size(), 1u); // told at open already
+                EXPECT_TRUE(tw.prompt.last().text.startsWith(QStringLiteral("No backup copy of %1 could be made:").arg(path)));
+            }
+            editSegment(doc(), 1, 11.0f);
+            const QByteArray edited = readFileBytes(path);
+
+            tw.prompt.clear();
+            tw.prompt.queue(PromptAnswer::No);
+            const auto noSaveAs = [] { return false; };
+            EXPECT_FALSE(exiting ? doc().closeForExit(noSaveAs) : doc().closeSession(noSaveAs));
+            ASSERT_EQ(tw.prompt.messages.size(), 2u);
+            EXPECT_EQ(tw.prompt.last().title, QStringLiteral("File write ERROR!"));
+            EXPECT_TRUE(tw.prompt.last().text.startsWith(QStringLiteral("The changes to %1 could not be undone:\r").arg(path)));
+            EXPECT_TRUE(state().tableShown);
+            EXPECT_TRUE(state().sessionModified);
+            EXPECT_EQ(readFileBytes(path), edited);
+            // The session is still usable.
+            editSegment(doc(), 2, 12.0f);
+            EXPECT_FLOAT_EQ(lfo1(path, 2), 12.0f);
+            doc().closeFile();
+        }
+    }
 }
 
 TEST_F(SessionDocumentTest, CloseWithoutChangesAsksNothingAndCancelKeepsTheSession)

@@ -1,14 +1,17 @@
 #include "app/lifecycle.h"
 #include "support/testworkspace.h"
 #include "ui/app/mainwindow.h"
+#include "ui/app/qtprompt.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -90,7 +93,7 @@ TEST_F(MainWindowTest, ClosingTheWindowWithAModifiedNamedSessionAndNoRevertsIt)
 
     tw.prompt.queue(PromptAnswer::No);
     EXPECT_TRUE(window->close());
-    EXPECT_EQ(tw.prompt.last().buttons, PromptButtons::YesNo);
+    EXPECT_EQ(tw.prompt.last().buttons, PromptButtons::YesNoCancel);
     EXPECT_EQ(readFileBytes(path), before);
     EXPECT_FALSE(QFile::exists(tw->folder.clipboardFile()));
     EXPECT_FALSE(QFile::exists(tw->folder.backupFile()));
@@ -120,6 +123,79 @@ TEST_F(MainWindowTest, ToolbarRightClickOnSaveRunsSaveAs)
     EXPECT_EQ(saveAsCalls, 1);
     QTest::mouseClick(window->toolbarLabel(2), Qt::LeftButton); // plain save of a named session
     EXPECT_EQ(saveAsCalls, 1);
+}
+
+// Presses a key in the next message box to show, as the user would. The box
+// is looked for on every turn of the event loop until it is there.
+void pressInNextBox(Qt::Key key, QString* seenText = nullptr)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, key, seenText] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (seenText)
+            *seenText = box->text();
+        QTest::keyClick(box, key);
+    });
+    timer->start(0);
+}
+
+TEST(QtPromptKeys, EscapeIsCancelWhereverThereIsACancelButton)
+{
+    const struct {
+        PromptButtons buttons;
+        PromptAnswer escape;
+    } cases[] = {
+        {PromptButtons::YesNoCancel, PromptAnswer::Cancel},
+        {PromptButtons::OkCancel, PromptAnswer::Cancel},
+        {PromptButtons::RetryCancel, PromptAnswer::Cancel},
+        {PromptButtons::YesNo, PromptAnswer::No},
+        {PromptButtons::Ok, PromptAnswer::Ok},
+    };
+    ui::QtPrompt prompt;
+    for (const auto& c : cases) {
+        pressInNextBox(Qt::Key_Escape);
+        EXPECT_EQ(prompt.ask({QStringLiteral("t"), QStringLiteral("q"), PromptIcon::Question, c.buttons}), c.escape)
+            << static_cast<int>(c.buttons);
+    }
+}
+
+TEST(ExitQuestion, CtrlQThenEscapeKeepsTheWindowAndTheEdits)
+{
+    TestWorkspace tw;
+    ui::QtPrompt prompt;
+    Workspace ws(tw.dir.filePath(QStringLiteral("home")), Seams{prompt, tw.waiter, tw.clock, tw.uniform});
+    writeFileBytes(ws.folder.settingsFile(), firstRunSettings(0, {}));
+    startUp(ws, QSize(20000, 15000), {});
+    MainWindow window(ws);
+    prompt.setParent(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    const QString path = tw.path(QStringLiteral("mine.KR2"));
+    writeSession(path, {regularSegment(), regularSegment()});
+    window.openSessionFile(path);
+    SegmentRecord r;
+    ws.document.readSegment(2, r);
+    r.Ch1FreqStart = 30.0f;
+    ws.document.writeSegment(2, r);
+    ws.document.setModified(true);
+    const QByteArray edited = readFileBytes(path);
+
+    QString question;
+    pressInNextBox(Qt::Key_Escape, &question);
+    // Into the window as the system delivers it, so the menu's shortcut acts.
+    QTest::keyClick(window.windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(question, QStringLiteral("Save changes to current file?"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(ws.session.tableShown);
+    EXPECT_TRUE(ws.session.sessionModified);
+    EXPECT_EQ(readFileBytes(path), edited);
+    EXPECT_FALSE(ws.link.abortWaits);
 }
 
 } // namespace
