@@ -1,0 +1,108 @@
+// Undo and redo in the window on large sessions: one undo or redo of a set-all
+// over 500 segments, of a paste of 100 segments into 400, and a value change
+// with its undo step recorded and the grid redrawn. Budget: 16 ms each.
+#include "app/lifecycle.h"
+#include "support/testworkspace.h"
+#include "ui/app/edithistoryui.h"
+#include "ui/app/mainwindow.h"
+#include "ui/editor/editorcontroller.h"
+#include "ui/session/tableeditui.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QSlider>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+using namespace corvane;
+
+namespace {
+
+struct HistoryWindow {
+    test::TestWorkspace tw;
+    std::unique_ptr<ui::MainWindow> window;
+    ui::EditorController* editor = nullptr;
+    ui::EditHistoryUi* history = nullptr;
+
+    explicit HistoryWindow(int segments)
+    {
+        test::writeFileBytes(tw->folder.settingsFile(), firstRunSettings(0, {}));
+        startUp(*tw, QSize(20000, 15000), {});
+        window = std::make_unique<ui::MainWindow>(*tw);
+        history = ui::installEditHistoryUi(*window);
+        ui::installTableEditUi(*window);
+        editor = ui::installEditorUi(*window);
+        window->show();
+        std::vector<SegmentRecord> records;
+        for (int i = 1; i <= segments; ++i)
+            records.push_back(test::regularSegment(i));
+        const QString path = tw.path(QStringLiteral("bench.KR2"));
+        test::writeSession(path, records);
+        window->openSessionFile(path);
+        QCoreApplication::processEvents();
+    }
+    void select(int first, int last)
+    {
+        tw->session.selectionStart = first;
+        tw->session.selectionFinish = last;
+    }
+};
+
+// Times undo and redo alternately; each iteration is one of them.
+void undoRedoLoop(benchmark::State& state, HistoryWindow& w)
+{
+    if (w.history->stack().count() != 1) {
+        state.SkipWithError("the change was not one undo step");
+        return;
+    }
+    bool undone = false;
+    for (auto _ : state) {
+        if (undone)
+            w.history->stack().redo();
+        else
+            w.history->stack().undo();
+        undone = !undone;
+    }
+}
+
+void BM_UndoRedoSetAllOver500(benchmark::State& state)
+{
+    HistoryWindow w(kMaxSegments);
+    w.select(1, kMaxSegments);
+    w.editor->openSetAllEditing(1);
+    w.editor->valueSlider()->setValue(w.editor->valueSlider()->value() + 10);
+    undoRedoLoop(state, w);
+}
+BENCHMARK(BM_UndoRedoSetAllOver500)->Unit(benchmark::kMillisecond);
+
+void BM_UndoRedoPaste100Into400(benchmark::State& state)
+{
+    HistoryWindow w(400);
+    w.select(1, 100);
+    w.window->action(QStringLiteral("mnuCopy"))->trigger();
+    w.history->stack().clear();
+    w.editor->moveToSegment(200);
+    w.window->action(QStringLiteral("mnuPaste"))->trigger();
+    if (w.tw->session.segmentCount != 500)
+        state.SkipWithError("the paste did not make 500 segments");
+    undoRedoLoop(state, w);
+}
+BENCHMARK(BM_UndoRedoPaste100Into400)->Unit(benchmark::kMillisecond);
+
+void BM_ValueChangeRecordedAndGridRedrawn500(benchmark::State& state)
+{
+    HistoryWindow w(kMaxSegments);
+    w.editor->moveToSegment(250);
+    w.editor->openParamEditing(1);
+    QSlider* slider = w.editor->valueSlider();
+    int value = 100;
+    for (auto _ : state) {
+        value = value == 100 ? 110 : 100;
+        slider->setValue(value); // field, record stored, undo step, grid and totals redrawn
+    }
+    if (w.history->stack().count() != 1)
+        state.SkipWithError("a run of changes on one field should be one step");
+}
+BENCHMARK(BM_ValueChangeRecordedAndGridRedrawn500)->Unit(benchmark::kMillisecond);
+
+} // namespace
