@@ -156,7 +156,10 @@ void MainWindow::buildMenus()
     convertSx->setVisible(false); // hidden tools mode only
     file->addSeparator();
     addAction(file, QStringLiteral("mnuPrintSetup"), tr("Printer Se&tup..."));
+    addAction(file, QStringLiteral("mnuPrintPreview"), tr("Print Previe&w..."));
     addAction(file, QStringLiteral("mnuPrintSeshn"), tr("&Print..."), QKeySequence::Print);
+    addAction(file, QStringLiteral("mnuExportPdf"), tr("&Export as PDF..."));
+    addAction(file, QStringLiteral("mnuExportCsv"), tr("Export as CS&V..."));
     file->addSeparator();
     // Ctrl+Q where the platform has no quit key of its own.
     const QKeySequence quit = QKeySequence::keyBindings(QKeySequence::Quit).isEmpty()
