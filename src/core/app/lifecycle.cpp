@@ -24,6 +24,7 @@ QString alreadyRunningText(const QString& programTitle)
 
 void startUp(Workspace& ws, QSize screenTwips, const PrintFont& printerFont)
 {
+    ws.randomPrefs = LoadRandomPrefs(ws.folder);
     removeFileIfPresent(ws.folder.templateFile());
     SegmentRecord templ = defaultSegment();
     replaceFileContents(ws.folder.templateFile(), packSegmentBytes(templ));

@@ -10,6 +10,7 @@
 #include "link/realtimeviewing.h"
 #include "link/segmentrun.h"
 #include "manager/managerstate.h"
+#include "random/randomprefs.h"
 #include "seams/clock.h"
 #include "seams/prompt.h"
 #include "seams/waiter.h"
@@ -42,6 +43,8 @@ public:
     EditorState editor;
     LinkState link;
     ManagerState manager;
+    // Loaded at start-up, rewritten by the preference dialog, read by Randomize.
+    RandomPrefs randomPrefs = defaultRandomPrefs();
 
     // The one device link of the program, and the rules of real-time viewing
     // and runs beside it. main() attaches the port.
