@@ -2,6 +2,7 @@
 
 #include "link/devicelink.h"
 #include "manager/managermessages.h"
+#include "manager/sessionuploadactions.h"
 #include "session/atomicfile.h"
 #include "session/oldformat.h"
 #include "ui/app/mainwindow.h"
@@ -55,6 +56,9 @@ ManagerUi::ManagerUi(MainWindow& window) : QObject(&window), m_window(window)
     hooks.saveSessionAsDialog = [this] { return saveSessionAsDialog(); };
     hooks.deleteSessionDialog = [this] { deleteSessionDialog(); };
     hooks.renameSessionDialog = [this] { renameSessionDialog(); };
+
+    // The album is sent (or made an include file) on the workspace's one link.
+    registerSessionUploadActions(window.workspace().manager, window.workspace().deviceLink);
 
     const SessionState& s = window.workspace().session;
     connect(window.action(QStringLiteral("mnuSeshnUtes")), &QAction::triggered, this, &ManagerUi::openSessionManager);
