@@ -156,10 +156,17 @@ PrintResult PrintUi::printOn(QPrinter& printer)
         return PrintResult::Failed;
     }
     printer.setDocName(job->sessionName);
-    if (&printer == &m_printer)
+    const QString startError =
+        printer.outputFileName().isEmpty()
+            ? QStringLiteral("The printer %1 could not be started.").arg(printer.printerName())
+            : QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(printer.outputFileName()));
+    if (&printer == &m_printer) {
+        m_surface->setStartError(startError);
         return printSession(*m_surface, prompt, *job);
+    }
     PaintedPrintSurface surface(&printer);
     surface.setAbortHandler([&printer] { printer.abort(); });
+    surface.setStartError(startError);
     applyPrintFont(surface, currentPrintFont(*m_surface));
     return printSession(surface, prompt, *job);
 }

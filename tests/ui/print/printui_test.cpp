@@ -10,10 +10,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
@@ -202,4 +204,38 @@ TEST_F(PrintUiTest, PreviewShowsTheSamePagesAsThePdf)
     EXPECT_GE(pdfPages, 4);
     EXPECT_EQ(previewPages, pdfPages);
     EXPECT_TRUE(tw.prompt.messages.empty());
+}
+
+TEST_F(PrintUiTest, PrintGoesThroughThePrintDialogToThePrinter)
+{
+    openSession(3);
+    QPrinter& printer = printUi->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString out = tw.path(QStringLiteral("Printed.pdf"));
+    printer.setOutputFileName(out);
+    QString dialogTitle;
+    QTimer::singleShot(0, [&dialogTitle] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialogTitle = dialog->windowTitle();
+        dialog->accept();
+    });
+    act("mnuPrintSeshn")->trigger();
+    EXPECT_EQ(dialogTitle, QStringLiteral("Print Session"));
+    EXPECT_TRUE(readFileBytes(out).startsWith("%PDF-"));
+    EXPECT_EQ(printer.docName(), QStringLiteral("Evening.KR2"));
+    EXPECT_TRUE(tw.prompt.messages.empty());
+}
+
+TEST_F(PrintUiTest, APrinterThatCannotStartShowsPrintingError)
+{
+    openSession(3);
+    QPrinter& printer = printUi->printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString out = tw.path(QStringLiteral("missing/Printed.pdf"));
+    printer.setOutputFileName(out);
+    EXPECT_EQ(printUi->printOn(printer), PrintResult::Failed);
+    ASSERT_EQ(tw.prompt.messages.size(), 1u);
+    EXPECT_EQ(tw.prompt.last().title, QStringLiteral("Printing Error"));
+    EXPECT_EQ(tw.prompt.last().text, QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(out)));
 }
