@@ -239,3 +239,18 @@ TEST_F(PrintUiTest, APrinterThatCannotStartShowsPrintingError)
     EXPECT_EQ(tw.prompt.last().title, QStringLiteral("Printing Error"));
     EXPECT_EQ(tw.prompt.last().text, QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(out)));
 }
+
+TEST(PrintUiSettings, AGenericFontNameIsKeptAsTheFamilyThePrinterUses)
+{
+    TestWorkspace tw;
+    writeFileBytes(tw->folder.settingsFile(), firstRunSettings(0, {QStringLiteral("Sans Serif"), 10, false, false}));
+    startUp(*tw, QSize(20000, 15000), {});
+    MainWindow window(*tw);
+    ui::PrintUi* printUi = ui::installPrintUi(window);
+    const QString family = printUi->printerSurface().fontName();
+    EXPECT_TRUE(QFontDatabase::families().contains(family)) << family.toStdString();
+    EXPECT_EQ(tw->settings.printFont.name, family);
+    // The setup panel then opens on that family, not on the first of the list.
+    window.action(QStringLiteral("mnuPrintSetup"))->trigger();
+    EXPECT_EQ(window.findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(), family);
+}

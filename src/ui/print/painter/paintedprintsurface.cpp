@@ -1,6 +1,7 @@
 #include "ui/print/painter/paintedprintsurface.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPen>
@@ -31,6 +32,11 @@ QStringList PaintedPrintSurface::installedFonts() const
     return QFontDatabase::families();
 }
 
+QString PaintedPrintSurface::fontName() const
+{
+    return QFontInfo(m_font).family();
+}
+
 void PaintedPrintSurface::setFontName(const QString& name)
 {
     m_font.setFamilies({name});
@@ -40,7 +46,7 @@ void PaintedPrintSurface::setFontName(const QString& name)
 double PaintedPrintSurface::fontSize() const
 {
     const double wanted = m_font.pointSizeF();
-    const QString family = m_font.family();
+    const QString family = fontName();
     if (QFontDatabase::isScalable(family))
         return wanted;
     // A bitmap font has only its own sizes: the nearest one is used.

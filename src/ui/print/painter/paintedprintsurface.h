@@ -27,7 +27,9 @@ public:
     void setStartError(const QString& text) { m_startError = text; }
 
     QStringList installedFonts() const override;
-    QString fontName() const override { return m_font.family(); }
+    // The family the device really uses: a name that is no installed family
+    // (a generic one such as "Sans Serif") reads back as its substitute.
+    QString fontName() const override;
     void setFontName(const QString& name) override;
     double fontSize() const override;
     void setFontSize(double points) override;
