@@ -66,12 +66,7 @@ SessionState selectionOf(const SegmentTable& table, int start, int finish, int e
 int store(const QString& path, SegmentTable table)
 {
     normalizeRecords(table);
-    const FileResult written = replaceFileContents(path, packSessionRecords(table));
-    if (!written) {
-        printError(QStringLiteral("File write ERROR!"), written.error);
-        return ExitFailed;
-    }
-    return ExitOk;
+    return storeSession(path, table);
 }
 
 // What Cut does to the selection start..finish, without the clipboard.

@@ -33,12 +33,7 @@ int runNew(const QStringList& args)
     }
     std::vector<SegmentRecord> records = newSessionRecords(static_cast<int>(count));
     normalizeRecords(records);
-    const FileResult written = replaceFileContents(parser.value(QStringLiteral("output")), packSessionRecords(records));
-    if (!written) {
-        printError(QStringLiteral("File write ERROR!"), written.error);
-        return ExitFailed;
-    }
-    return ExitOk;
+    return storeSession(parser.value(QStringLiteral("output")), records);
 }
 
 int runCheck(const QStringList& args)
@@ -77,12 +72,7 @@ int runNormalize(const QStringList& args)
     normalizeRecords(records);
     if (records == before)
         return ExitOk;
-    const FileResult written = replaceFileContents(path, packSessionRecords(records));
-    if (!written) {
-        printError(QStringLiteral("File write ERROR!"), written.error);
-        return ExitFailed;
-    }
-    return ExitOk;
+    return storeSession(path, records);
 }
 
 const CliCommandRegistration registerNew(QStringLiteral("new"), QStringLiteral("create a new session file"), runNew);

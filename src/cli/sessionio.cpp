@@ -19,4 +19,13 @@ bool loadWellFormedSession(const QString& path, std::vector<SegmentRecord>& reco
     return true;
 }
 
+int storeSession(const QString& path, const std::vector<SegmentRecord>& records)
+{
+    const FileResult written = replaceFileContents(path, packSessionRecords(records));
+    if (written)
+        return ExitOk;
+    printError(QStringLiteral("File write ERROR!"), QStringLiteral("%1: %2").arg(path, written.error));
+    return ExitFailed;
+}
+
 } // namespace corvane::cli

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace corvane;
 using namespace corvane::test;
 
@@ -258,6 +260,38 @@ TEST_F(SessionDocumentTest, AFailedRevertIsToldAndTheSessionStaysOpenWithItsChan
             EXPECT_FLOAT_EQ(lfo1(path, 2), 12.0f);
             doc().closeFile();
         }
+    }
+}
+
+TEST_F(SessionDocumentTest, NoOnASessionOpenedByAnotherNameRevertsTheFileItNames)
+{
+    QDir(tw.dir.path()).mkpath(QStringLiteral("real"));
+    const QString real = tw.path(QStringLiteral("real/t.KR2"));
+    const struct {
+        const char* name;
+        bool (*makeName)(const QString& real, const QString& name);
+    } cases[] = {
+        {"symbolic.KR2", [](const QString& r, const QString& n) { return QFile::link(r, n); }},
+        {"hard.KR2",
+         [](const QString& r, const QString& n) {
+             return ::link(QFile::encodeName(r).constData(), QFile::encodeName(n).constData()) == 0;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = tw.path(QString::fromLatin1(c.name));
+        writeSession(real, {regularSegment(), regularSegment()});
+        const QByteArray asOpened = readFileBytes(real);
+        ASSERT_TRUE(c.makeName(real, name));
+        ASSERT_TRUE(doc().openChosenFile(name));
+        editSegment(doc(), 2, 30.0f);
+
+        tw.prompt.queue(PromptAnswer::No);
+        ASSERT_TRUE(doc().closeSession([] { return false; }));
+        EXPECT_EQ(readFileBytes(real), asOpened);
+        EXPECT_EQ(readFileBytes(name), asOpened);
+        EXPECT_EQ(QFileInfo(name).isSymLink(), QFileInfo(name).fileName() == QStringLiteral("symbolic.KR2"));
+        QFile::remove(name);
     }
 }
 
