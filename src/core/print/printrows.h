@@ -1,9 +1,9 @@
 #pragma once
 // The rows of the printed session table. A row is a list of cells: cell k
-// (k = 1 .. 29) goes into column k, cell 1 being the left margin. Written out
-// with commas between the cells, each row reads exactly as the document of the
-// table gives it (",No.,Time,Start,..."); a blank cell lets the text before it
-// run on over its column.
+// (k = 1 .. 29) goes into column k, cell 1 being the left margin. The rows are
+// written as texts with commas between the cells (",No.,Time,Start,..."), and
+// rowFromText / rowText turn one form into the other; a blank cell lets the
+// text before it run on over its column.
 
 #include "session/segmentrecord.h"
 

@@ -17,37 +17,40 @@ namespace {
 
 class SessionTableWriter {
 public:
-    SessionTableWriter(TablePrinter& out) : m_out(out) {}
+    explicit SessionTableWriter(TablePrinter& out) : m_out(out) {}
 
     bool write(const SessionPrintJob& job)
     {
         const QString total = formatTotalTime(totalTenths(job.records));
         if (!m_out.printBand({headerRow(job.sessionName, total)}) || !regularHeadings())
             return false;
-        const auto& records = job.records;
-        for (size_t i = 0; i < records.size(); ++i) {
-            const SegmentRecord& r = records[i];
-            bool ok = true;
-            switch (r.kind()) {
-            case SegmentKind::Regular: ok = regularRow(regularDataRow(r)); break;
-            case SegmentKind::Biofeedback1:
-                if (i + 1 < records.size() && records[i + 1].kind() == SegmentKind::Biofeedback2) {
-                    ok = block(biofeedbackRows(r, records[i + 1]));
-                    ++i;
-                } else {
-                    ok = regularRow(unpairedBiofeedbackRow(r));
-                }
-                break;
-            case SegmentKind::Biofeedback2: ok = regularRow(unpairedBiofeedbackRow(r)); break;
-            case SegmentKind::Supplemental: ok = block(supplementalRows(r)); break;
-            }
-            if (!ok)
+        for (size_t i = 0; i < job.records.size();) {
+            const size_t used = writeSegment(job.records, i);
+            if (used == 0)
                 return false;
+            i += used;
         }
         return flushBand();
     }
 
 private:
+    // Writes the segment at index i; returns the records it took (a
+    // biofeedback pair takes two), 0 when the surface failed.
+    size_t writeSegment(const std::vector<SegmentRecord>& records, size_t i)
+    {
+        const SegmentRecord& r = records[i];
+        switch (r.kind()) {
+        case SegmentKind::Regular: return regularRow(regularDataRow(r)) ? 1 : 0;
+        case SegmentKind::Biofeedback1:
+            if (i + 1 < records.size() && records[i + 1].kind() == SegmentKind::Biofeedback2)
+                return block(biofeedbackRows(r, records[i + 1])) ? 2 : 0;
+            return regularRow(unpairedBiofeedbackRow(r)) ? 1 : 0;
+        case SegmentKind::Biofeedback2: return regularRow(unpairedBiofeedbackRow(r)) ? 1 : 0;
+        case SegmentKind::Supplemental: return block(supplementalRows(r)) ? 1 : 0;
+        }
+        return 0;
+    }
+
     // The regular headings stand above regular rows: at the start, on every new
     // page (the table printer's page heading) and again after a block of
     // another kind. They keep room for one data row below them.

@@ -2,8 +2,6 @@
 
 #include "print/printsurface.h"
 
-#include <algorithm>
-
 namespace corvane {
 
 namespace {
@@ -20,6 +18,7 @@ TablePrinter::TablePrinter(PrintSurface& surface, const ColumnTable& columns)
 {
     m_lineHeight = surface.textHeight(QStringLiteral("X"));
     m_padding = m_lineHeight * kPaddingLines;
+    m_spaceWidth = surface.textWidth(QStringLiteral(" "));
 }
 
 bool TablePrinter::rowFitsAt(double y) const
@@ -44,8 +43,6 @@ bool TablePrinter::printBand(const QList<PrintRow>& rows)
 {
     if (rows.isEmpty())
         return true;
-    if (m_pageCount == 0)
-        m_pageCount = 1; // the first output starts the first page
 
     double top = m_y;
     m_y += m_padding;
@@ -74,14 +71,15 @@ bool TablePrinter::printRow(const PrintRow& row)
     for (int k = 1; k <= kPrintColumnCount; ++k) {
         if (isBlank(k))
             continue;
-        // The cell spans the blank cells after it; a text wider than that is
-        // squeezed rather than run over the next cell's text.
+        // The cell spans the blank cells after it; a text wider than that, less
+        // a space to keep it apart from the next text, is squeezed rather than
+        // run over the next cell's text.
         int last = k;
         while (last < kPrintColumnCount && isBlank(last + 1))
             ++last;
         const double left = m_columns.position(k);
         const double span = m_columns.position(last) + m_columns.width(last) - left;
-        if (!m_surface.drawText(left, m_y, row[k - 1], span))
+        if (!m_surface.drawText(left, m_y, row[k - 1], span - m_spaceWidth))
             return false;
         ++m_textsPrinted;
     }
@@ -101,7 +99,6 @@ bool TablePrinter::startNewPage()
 {
     if (!m_surface.newPage())
         return false;
-    ++m_pageCount;
     m_y = 0;
     m_rowsOnPage = 0;
     if (m_pageHeading.isEmpty() || m_inPageHeading)

@@ -34,9 +34,6 @@ public:
     // The band printed last was the page heading (which a new page just printed).
     bool pageHeadingIsLast() const { return m_pageHeadingIsLast; }
     bool anythingPrinted() const { return m_textsPrinted > 0; }
-    int pageCount() const { return m_pageCount; }
-
-    double lineHeight() const { return m_lineHeight; }
 
 private:
     bool printRow(const PrintRow& row);
@@ -51,9 +48,9 @@ private:
     QList<PrintRow> m_pageHeading;
     double m_lineHeight = 0; // printed height of "X": the row pitch
     double m_padding = 0;    // between a ruling line and the text
+    double m_spaceWidth = 0; // kept free between the texts of two cells
     double m_y = 0;          // top of the next band, from the top of the page
     int m_rowsOnPage = 0;
-    int m_pageCount = 0;
     int m_textsPrinted = 0;
     bool m_pageHeadingIsLast = false;
     bool m_inPageHeading = false;

@@ -1,5 +1,4 @@
-// The rows of the printed table, written out with commas as the table's
-// document gives them.
+// The rows of the printed table, each written out with commas between its cells.
 #include "print/printrows.h"
 #include "support/testworkspace.h"
 

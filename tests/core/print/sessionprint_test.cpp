@@ -188,23 +188,23 @@ TEST(SessionPrint, ATextMayUseTheBlankCellsAfterItAndIsSqueezedBeyondThem)
     const Printed p(records);
     struct Case {
         const char* text;
-        double x;        // in characters of 4.5 points
-        double maxWidth; // the columns up to the next text
+        double x;    // in characters of 4.5 points
+        double span; // the columns up to the next text, in characters
     };
     const Case cases[] = {
-        {"Relax.KR2", 15, 61},           // header: columns 4 .. 18
-        {"Session Time", 76, 17},        // columns 19 .. 23
-        {"LF options", 55, 21},          // columns 12 .. 18
-        {"LFO", 61, 6},                  // column 14 and the blank (" ") column 15
+        {"Relax.KR2", 15, 61},            // header: columns 4 .. 18
+        {"Session Time", 76, 17},         // columns 19 .. 23
+        {"LF options", 55, 21},           // columns 12 .. 18
+        {"LFO", 61, 6},                   // column 14 and the blank (" ") column 15
         {"Channel #2 Frequency", 51, 13}, // columns 11 .. 14: squeezed
-        {"Senstv", 27, 4},               // column 6, "Sensor" follows at once: squeezed
+        {"Senstv", 27, 4},                // column 6, "Sensor" follows at once: squeezed
     };
     for (const Case& c : cases) {
         const auto found = std::find_if(p.surface.texts.begin(), p.surface.texts.end(),
                                         [&c](const auto& t) { return t.text == QLatin1String(c.text); });
         ASSERT_NE(found, p.surface.texts.end()) << c.text;
         EXPECT_DOUBLE_EQ(found->x, c.x * kChar) << c.text;
-        EXPECT_DOUBLE_EQ(found->maxWidth, c.maxWidth * kChar) << c.text;
+        EXPECT_DOUBLE_EQ(found->maxWidth, (c.span - 1) * kChar) << c.text; // less a space
     }
 }
 
