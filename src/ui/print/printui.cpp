@@ -47,23 +47,10 @@ PrintUi::PrintUi(MainWindow& window)
     m_surface = std::make_unique<PaintedPrintSurface>(&m_printer);
     m_surface->setAbortHandler([this] { m_printer.abort(); });
 
-    // The printer takes the font of the settings file; the settings keep what it accepted.
-    Settings& settings = window.workspace().settings;
-    PrintFontSettings font = currentPrintFont(*m_surface);
-    if (!settings.printFont.name.isEmpty())
-        font = {settings.printFont.name, settings.printFont.size, settings.printFont.bold, settings.printFont.italic};
-    applyPrintFont(*m_surface, font);
-    auto keepPrinterFont = [this, &settings] {
-        const PrintFontSettings accepted = currentPrintFont(*m_surface);
-        settings.printFont.name = accepted.name;
-        settings.printFont.size = accepted.size;
-        settings.printFont.bold = accepted.bold;
-        settings.printFont.italic = accepted.italic;
-    };
-    keepPrinterFont();
-    window.hooks().beforeSettingsWritten.push_back(keepPrinterFont);
+    adoptSettingsFont();
 
-    m_setup = std::make_unique<PrintSetup>(*m_surface, window.workspace().seams.prompt, settings.printFont.index);
+    m_setup = std::make_unique<PrintSetup>(*m_surface, window.workspace().seams.prompt,
+                                           window.workspace().settings.printFont.index);
     m_panel = new PrintSetupPanel(
         *m_setup, [this](double length) { return millimetres(length, m_printer.resolution()); }, &window);
     window.dialogArea()->insertWidget(0, m_panel);
@@ -84,6 +71,26 @@ PrintUi::PrintUi(MainWindow& window)
 }
 
 PrintUi::~PrintUi() = default;
+
+void PrintUi::adoptSettingsFont()
+{
+    // The printer takes the font of the settings file; the settings keep what
+    // it accepted, now and again before they are written at exit.
+    Settings& settings = m_window.workspace().settings;
+    if (!settings.printFont.name.isEmpty()) {
+        applyPrintFont(*m_surface, {settings.printFont.name, settings.printFont.size, settings.printFont.bold,
+                                    settings.printFont.italic});
+    }
+    auto keepPrinterFont = [this, &settings] {
+        const PrintFontSettings accepted = currentPrintFont(*m_surface);
+        settings.printFont.name = accepted.name;
+        settings.printFont.size = accepted.size;
+        settings.printFont.bold = accepted.bold;
+        settings.printFont.italic = accepted.italic;
+    };
+    keepPrinterFont();
+    m_window.hooks().beforeSettingsWritten.push_back(keepPrinterFont);
+}
 
 PrintSurface& PrintUi::printerSurface()
 {

@@ -54,6 +54,7 @@ public:
     void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
 
 private:
+    void adoptSettingsFont();
     void connectAction(const QString& name, void (PrintUi::*slot)(), std::function<bool()> enabledWhen);
     bool commitEditors();
     void growWindowBy(int delta);
