@@ -287,9 +287,13 @@ SessionUploadOutcome BuildSessionUpload(SessionUploadRequest& request, DeviceLin
         return SessionUploadOutcome::Stopped;
     }
     if (paths.isEmpty()) {
-        if (!request.includeFile && request.area == UploadArea::Utility
-            && prompt.ask(SessionUploadMessages::eraseUtility()) == PromptAnswer::Yes)
-            return sendErase(*link);
+        if (!request.includeFile && request.area == UploadArea::Utility) {
+            if (prompt.ask(SessionUploadMessages::eraseUtility()) == PromptAnswer::Yes)
+                return sendErase(*link);
+            return SessionUploadOutcome::Stopped;
+        }
+        // Nothing to do is said, not passed over in silence.
+        prompt.ask(SessionUploadMessages::emptyAlbum(request.includeFile));
         return SessionUploadOutcome::Stopped;
     }
 

@@ -42,6 +42,14 @@ PromptMessage eraseUtility()
             PromptIcon::Question, PromptButtons::YesNo};
 }
 
+PromptMessage emptyAlbum(bool includeFile)
+{
+    return {QStringLiteral("No sessions selected"),
+            QStringLiteral("The album holds no sessions.\r\n")
+                + (includeFile ? QStringLiteral("No include file was written.") : QStringLiteral("Nothing was sent.")),
+            PromptIcon::Information, PromptButtons::Ok};
+}
+
 PromptMessage imageTooLarge()
 {
     return {QStringLiteral("UPLOAD TERMINATED!"), QStringLiteral("Size of Session Files is too large!"),

@@ -9,6 +9,7 @@ PromptMessage sessionNotFound(const QString& path);              // "Error Readi
 PromptMessage sessionImproperFormat(const QString& path);        // "Error Reading File!"
 PromptMessage sessionNotWritable(const QString& path, const QString& reason);
 PromptMessage eraseUtility();                                    // "No sessions selected", Yes / No
+PromptMessage emptyAlbum(bool includeFile);                      // "No sessions selected"
 PromptMessage imageTooLarge();                                   // "UPLOAD TERMINATED!"
 PromptMessage portNotOpen();
 PromptMessage includeNotWritten(const QString& path, const QString& reason);

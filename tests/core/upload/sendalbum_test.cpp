@@ -206,14 +206,18 @@ TEST_F(SendAlbumTest, AnEmptyAlbumErasesTheUtilityAreaOnlyWhenTheUserAgrees)
         std::optional<PromptAnswer> answer; // the erase question was asked
         SessionUploadOutcome outcome;
         QStringList log;
+        QString message; // the one message shown
     };
+    const QString kErase = QStringLiteral("Do you wish to erase the Utility Session Data");
     const QStringList erased{QStringLiteral("UPLOAD_START"), QStringLiteral("ADDRESS CD80"),
                              QStringLiteral("DATA CD80 +64"), QStringLiteral("DATA CDC0 +64"), QStringLiteral("END 2")};
     const Case cases[] = {
-        {"utility, yes", UploadArea::Utility, false, PromptAnswer::Yes, SessionUploadOutcome::Erased, erased},
-        {"utility, no", UploadArea::Utility, false, PromptAnswer::No, SessionUploadOutcome::Stopped, {}},
-        {"primary", UploadArea::Primary, false, std::nullopt, SessionUploadOutcome::Stopped, {}},
-        {"include file", UploadArea::Utility, true, std::nullopt, SessionUploadOutcome::Stopped, {}},
+        {"utility, yes", UploadArea::Utility, false, PromptAnswer::Yes, SessionUploadOutcome::Erased, erased, kErase},
+        {"utility, no", UploadArea::Utility, false, PromptAnswer::No, SessionUploadOutcome::Stopped, {}, kErase},
+        {"primary", UploadArea::Primary, false, std::nullopt, SessionUploadOutcome::Stopped, {},
+         QStringLiteral("The album holds no sessions.\r\nNothing was sent.")},
+        {"include file", UploadArea::Utility, true, std::nullopt, SessionUploadOutcome::Stopped, {},
+         QStringLiteral("The album holds no sessions.\r\nNo include file was written.")},
     };
     QByteArray erasedWire;
     for (const Case& t : cases) {
@@ -224,11 +228,9 @@ TEST_F(SendAlbumTest, AnEmptyAlbumErasesTheUtilityAreaOnlyWhenTheUserAgrees)
             tw.prompt.queue(*t.answer);
         setAlbum({});
         EXPECT_EQ(send(t.area, t.includeFile), t.outcome);
-        EXPECT_EQ(tw.prompt.messages.size(), t.answer ? 1u : 0u);
-        if (t.answer) {
-            EXPECT_EQ(tw.prompt.last().title, QStringLiteral("No sessions selected"));
-            EXPECT_EQ(tw.prompt.last().text, QStringLiteral("Do you wish to erase the Utility Session Data"));
-        }
+        ASSERT_EQ(tw.prompt.messages.size(), 1u);
+        EXPECT_EQ(tw.prompt.last().title, QStringLiteral("No sessions selected"));
+        EXPECT_EQ(tw.prompt.last().text, t.message);
         unitAfterWire();
         EXPECT_EQ(log, t.log);
         if (t.outcome == SessionUploadOutcome::Erased)

@@ -492,9 +492,9 @@ TEST_F(ManagerUiTest, SessionManagerOpensThePortAt19200UnlessAnIncludeFileIsMade
         button(d, "cmdFileOption")->click(); // the new album
         EXPECT_EQ(button(d, "cmdFileOption")->text(), QStringLiteral("Make .INC file"));
         EXPECT_FALSE(button(d, "cmdSendPrimary")->isVisible());
-        button(d, "cmdFileOption")->click(); // no include-file writer in this build
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(tw.prompt.last().text, QStringLiteral("'Make .INC file' is not available in this build of the program."));
+        button(d, "cmdFileOption")->click(); // an empty album makes no include file
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(tw.prompt.last().text, QStringLiteral("The album holds no sessions.\r\nNo include file was written."));
     });
     window->action(QStringLiteral("mnuSeshnIncFile"))->trigger();
     EXPECT_EQ(port.opens.size(), 1);
