@@ -16,6 +16,7 @@
 #include "ui/link/linkui.h"
 #include "ui/manager/managerui.h"
 #include "ui/print/printui.h"
+#include "ui/random/randomui.h"
 #include "ui/session/tableeditui.h"
 #include "ui/sound/soundui.h"
 #include "ui/realtime/realtimeui.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv)
     ui::installLinkUi(window);
     ui::installManagerUi(window);
     ui::installSoundUi(window);
+    ui::installRandomUi(window);
     ui::installPrintUi(window);
     ui::SensorUi* sensorUi = ui::installSensorUi(window);
     ui::installRealtimeUi(window, *editorUi, sensorUi);
