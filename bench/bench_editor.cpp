@@ -1,7 +1,7 @@
 // The segment editor on a 500-segment session: one value change with the record
 // stored and the grid and totals redrawn (through the widgets, offscreen), and
 // set-all over every segment (core and widgets).
-#include "app/lifecycle.h"
+#include "main/editorwindow.h"
 #include "editor/segmenteditor.h"
 #include "support/testworkspace.h"
 #include "ui/app/mainwindow.h"
@@ -19,27 +19,7 @@ using namespace corvane;
 
 namespace {
 
-struct EditorWindow {
-    test::TestWorkspace tw;
-    std::unique_ptr<ui::MainWindow> window;
-    ui::EditorController* editor = nullptr;
-
-    explicit EditorWindow(int segments)
-    {
-        test::writeFileBytes(tw->folder.settingsFile(), firstRunSettings(0, {}));
-        startUp(*tw, QSize(20000, 15000), {});
-        window = std::make_unique<ui::MainWindow>(*tw);
-        editor = ui::installEditorUi(*window);
-        window->show();
-        std::vector<SegmentRecord> records;
-        for (int i = 1; i <= segments; ++i)
-            records.push_back(test::regularSegment(i));
-        const QString path = tw.path(QStringLiteral("bench.KR2"));
-        test::writeSession(path, records);
-        window->openSessionFile(path);
-        QCoreApplication::processEvents();
-    }
-};
+using bench::EditorWindow;
 
 void BM_ValueChangeStoredAndGridRedrawn500(benchmark::State& state)
 {

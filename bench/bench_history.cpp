@@ -1,52 +1,17 @@
 // Undo and redo in the window on large sessions: one undo or redo of a set-all
 // over 500 segments, of a paste of 100 segments into 400, and a value change
 // with its undo step recorded and the grid redrawn. Budget: 16 ms each.
-#include "app/lifecycle.h"
-#include "support/testworkspace.h"
-#include "ui/app/edithistoryui.h"
-#include "ui/app/mainwindow.h"
-#include "ui/editor/editorcontroller.h"
-#include "ui/session/tableeditui.h"
+#include "main/editorwindow.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QSlider>
 #include <benchmark/benchmark.h>
-#include <memory>
 
 using namespace corvane;
 
 namespace {
 
-struct HistoryWindow {
-    test::TestWorkspace tw;
-    std::unique_ptr<ui::MainWindow> window;
-    ui::EditorController* editor = nullptr;
-    ui::EditHistoryUi* history = nullptr;
-
-    explicit HistoryWindow(int segments)
-    {
-        test::writeFileBytes(tw->folder.settingsFile(), firstRunSettings(0, {}));
-        startUp(*tw, QSize(20000, 15000), {});
-        window = std::make_unique<ui::MainWindow>(*tw);
-        history = ui::installEditHistoryUi(*window);
-        ui::installTableEditUi(*window);
-        editor = ui::installEditorUi(*window);
-        window->show();
-        std::vector<SegmentRecord> records;
-        for (int i = 1; i <= segments; ++i)
-            records.push_back(test::regularSegment(i));
-        const QString path = tw.path(QStringLiteral("bench.KR2"));
-        test::writeSession(path, records);
-        window->openSessionFile(path);
-        QCoreApplication::processEvents();
-    }
-    void select(int first, int last)
-    {
-        tw->session.selectionStart = first;
-        tw->session.selectionFinish = last;
-    }
-};
+using HistoryWindow = bench::EditorWindow;
 
 // Times undo and redo alternately; each iteration is one of them.
 void undoRedoLoop(benchmark::State& state, HistoryWindow& w)

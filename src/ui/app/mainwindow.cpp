@@ -58,6 +58,22 @@ double logicalDpi()
 
 } // namespace
 
+void MainWindow::growToFitPanels()
+{
+    if (isMaximized() || isMinimized() || isFullScreen())
+        return;
+    if (QLayout* central = centralWidget() ? centralWidget()->layout() : nullptr)
+        central->activate();
+    layout()->activate();
+    int needed = minimumSizeHint().height();
+    if (const QScreen* shown = screen()) {
+        const int frame = frameGeometry().height() - height();
+        needed = std::min(needed, shown->availableGeometry().height() - frame);
+    }
+    if (height() < needed)
+        resize(width(), needed);
+}
+
 int twipsToPixels(double twips)
 {
     return qRound(twips * logicalDpi() / 1440.0);

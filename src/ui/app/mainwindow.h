@@ -100,6 +100,10 @@ public:
     void addEnablingCondition(const QString& objectName, std::function<bool()> condition);
     void addToolbarCondition(int index, std::function<bool()> condition);
 
+    // A panel appeared: the window grows (as far as the screen allows) until every
+    // panel has at least its minimum height, instead of squeezing the editor.
+    void growToFitPanels();
+
     // Re-evaluates the enabling of every implemented action and toolbar element
     // and the title; called after every command.
     void refreshCommands();

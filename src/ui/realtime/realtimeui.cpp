@@ -105,6 +105,8 @@ void RealtimeUi::showRunButtons()
     m_runButtons[1]->setVisible(on && tableShown);
     m_runButtons[2]->setVisible(on && tableShown);
     m_cancel->setVisible(on);
+    if (on)
+        m_window.growToFitPanels();
 }
 
 void RealtimeUi::ToggleRealtimeViewing()
@@ -159,6 +161,7 @@ void RealtimeUi::runPassStarted()
     m_window.progressPanel()->show();
     for (QPushButton* button : m_runButtons)
         button->setEnabled(false);
+    m_window.growToFitPanels();
 }
 
 void RealtimeUi::runProgress(int percent)

@@ -150,31 +150,6 @@ TEST_F(EditorWindowTest, EqualsMakesAValueEqualToItsPartnerExceptInSetAllMode)
     EXPECT_FLOAT_EQ(stored(1).Ch1FreqFinish, 12.0f);
 }
 
-namespace {
-// The style option QSlider builds for itself, filled from its public state.
-QPoint handleCentre(QSlider* slider)
-{
-    QStyleOptionSlider option;
-    option.initFrom(slider);
-    option.subControls = QStyle::SC_None;
-    option.activeSubControls = QStyle::SC_None;
-    option.orientation = slider->orientation();
-    option.maximum = slider->maximum();
-    option.minimum = slider->minimum();
-    option.tickPosition = slider->tickPosition();
-    option.tickInterval = slider->tickInterval();
-    option.upsideDown = slider->orientation() == Qt::Horizontal ? slider->invertedAppearance()
-                                                                 : !slider->invertedAppearance();
-    option.direction = Qt::LeftToRight;
-    option.sliderPosition = slider->sliderPosition();
-    option.sliderValue = slider->value();
-    option.singleStep = slider->singleStep();
-    option.pageStep = slider->pageStep();
-    if (slider->orientation() == Qt::Horizontal)
-        option.state |= QStyle::State_Horizontal;
-    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
-}
-} // namespace
 
 TEST_F(EditorWindowTest, DraggingTheValueSliderSnapsToTheStepOfTheButtonAndSendsOnceAtTheEnd)
 {

@@ -4,6 +4,7 @@
 
 #include "app/lifecycle.h"
 #include "support/fakedeviceport.h"
+#include "support/sliderhandle.h"
 #include "support/testworkspace.h"
 #include "ui/app/mainwindow.h"
 #include "ui/editor/bufferpanel.h"

@@ -166,3 +166,18 @@ TEST_F(RealtimeTest, CancelDuringARepeatPauseQueuesOnlyTheClosingMarker)
 }
 
 } // namespace
+
+TEST_F(RealtimeTest, TheRunPanelsMakeTheWindowTallerInsteadOfSqueezingTheEditor)
+{
+    open(regulars(2));
+    realtime->ToggleRealtimeViewing();
+    QTest::mouseClick(realtime->runButton(1), Qt::LeftButton);
+    tick(3);
+    ASSERT_TRUE(window->progressPanel()->isVisible());
+    QCoreApplication::processEvents();
+    for (int element = 0; element + 1 < kOptionCount; ++element) {
+        QCheckBox* box = buffer()->option(element);
+        EXPECT_GE(box->height(), box->minimumSizeHint().height()) << optionCaption(element).toStdString();
+    }
+    EXPECT_LT(buffer()->option(OptLightSoftOn)->geometry().bottom(), buffer()->option(OptLightSoftOff)->geometry().top());
+}
