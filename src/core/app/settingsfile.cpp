@@ -169,6 +169,10 @@ Settings settingsFromItems(const std::vector<SettingsItem>& items, QSize screenT
     s.printFont.bold = in.next().asLogical();
     s.printFont.italic = in.next().asLogical();
     s.printFont.index = std::max(0, toInt(in.next().asNumber()));
+    // Files written before the timeline panel existed end here: it is shown.
+    if (in.atEnd())
+        return s;
+    s.timelinePanelShown = in.next().asLogical();
     return s;
 }
 
@@ -208,6 +212,7 @@ QByteArray formatSettings(const Settings& s)
     line(number(s.sendBiofeedbackToDevice ? 1 : 0));
     line(quoted(s.printFont.name) + ',' + number(s.printFont.size) + ',' + logical(s.printFont.bold) + ','
          + logical(s.printFont.italic) + ',' + number(s.printFont.index));
+    line(logical(s.timelinePanelShown));
     return out;
 }
 

@@ -39,6 +39,8 @@ struct Settings {
                                             QStringLiteral("192"), QStringLiteral("37")}; // lblSpclValu
     bool sendBiofeedbackToDevice = false; // chkSendKv2Corv
     PrintFont printFont;
+    // The session timeline panel (mnuViewTimeline); shown unless the user hid it.
+    bool timelinePanelShown = true;
 };
 
 // One item of the comma-and-line syntax.

@@ -103,10 +103,14 @@ TEST(SettingsFile, WrittenFileReadsBackUnchanged)
     s.spclValueCaption[2] = QStringLiteral("300.5");
     s.sendBiofeedbackToDevice = true;
     s.printFont = {QStringLiteral("DejaVu Sans"), 9.5, true, false, 3};
+    s.timelinePanelShown = false;
     const QByteArray text = formatSettings(s);
     EXPECT_TRUE(text.startsWith("4\r\n300\r\n450\r\n#FALSE#\r\n#TRUE#\r\n12\r\n3\r\n0\r\n\"True\"\r\n0\r\n"));
-    EXPECT_TRUE(text.endsWith("\"DejaVu Sans\",9.5,#TRUE#,#FALSE#,3\r\n"));
+    EXPECT_TRUE(text.endsWith("\"DejaVu Sans\",9.5,#TRUE#,#FALSE#,3\r\n#FALSE#\r\n"));
     const Settings back = parse(text);
+    EXPECT_FALSE(back.timelinePanelShown);
+    // A file from before the timeline panel shows it.
+    EXPECT_TRUE(parse(text.left(text.lastIndexOf("#FALSE#"))).timelinePanelShown);
     EXPECT_EQ(formatSettings(back), text);
 }
 
