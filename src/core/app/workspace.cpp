@@ -10,7 +10,8 @@ Workspace::Workspace(const QString& programFolderPath, const Seams& s)
       document(folder, session, s.prompt),
       deviceLink(link, s.waiter, s.prompt),
       segmentRun(folder.file(QStringLiteral("Segs2Run.tmp")), s.clock, session.segmentRunActive),
-      realtime(deviceLink, segmentRun)
+      realtime(deviceLink, segmentRun),
+      sensors(deviceLink)
 {
     QDir().mkpath(folder.path);
     session.backupPath = folder.backupFile();

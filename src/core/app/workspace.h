@@ -9,6 +9,7 @@
 #include "link/linkstate.h"
 #include "link/realtimeviewing.h"
 #include "link/segmentrun.h"
+#include "link/sensorstream.h"
 #include "manager/managerstate.h"
 #include "random/randomprefs.h"
 #include "seams/clock.h"
@@ -51,6 +52,7 @@ public:
     DeviceLink deviceLink;
     SegmentRun segmentRun;
     RealtimeViewing realtime;
+    SensorStream sensors;
 };
 
 } // namespace corvane

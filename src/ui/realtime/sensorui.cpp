@@ -12,7 +12,7 @@
 namespace corvane::ui {
 
 SensorUi::SensorUi(MainWindow& window)
-    : QObject(&window), m_window(window), m_link(window.workspace().deviceLink)
+    : QObject(&window), m_window(window), m_stream(window.workspace().sensors)
 {
     Workspace& ws = window.workspace();
     m_codePanel = new BufferCodePanel(&window);
@@ -20,6 +20,8 @@ SensorUi::SensorUi(MainWindow& window)
     m_sendToUnit = new QCheckBox(tr("Send Kv data to Corvane"), m_sensorPanel);
     m_sendToUnit->setObjectName(QStringLiteral("chkSendKv2Corv"));
     m_sendToUnit->setChecked(ws.settings.sendBiofeedbackToDevice);
+    m_stream.setPassBack(ws.settings.sendBiofeedbackToDevice);
+    connect(m_sendToUnit, &QCheckBox::toggled, &m_stream, &SensorStream::setPassBack);
     static_cast<QGridLayout*>(m_sensorPanel->layout())->addWidget(m_sendToUnit, 3, 0, 1, 6);
     window.sidePanelArea()->addWidget(m_codePanel);
     window.sidePanelArea()->addWidget(m_sensorPanel);
@@ -42,31 +44,14 @@ SensorUi::SensorUi(MainWindow& window)
     window.implement(QStringLiteral("mnuViewADC"));
     window.implement(QStringLiteral("mnuViewCode"));
 
-    connect(&m_link, &DeviceLink::dataReceived, this, &SensorUi::receiveWaitingBytes);
-    connect(&m_link, &DeviceLink::inputDiscarded, this, [this] { m_assembler.discard(); });
+    connect(&m_stream, &SensorStream::readingReceived, m_sensorPanel, &SensorPanel::showReading);
     ws.link.setDuty(PacingDuty::StartUpRefresh, [this] { startUpRefresh(); });
     ws.link.setDuty(PacingDuty::SensorFade, [this] { fadeTick(); });
     window.hooks().beforeSettingsWritten.push_back([this, &ws] {
         ws.settings.sensorPanelShown = m_window.action(QStringLiteral("mnuViewADC"))->isChecked();
         ws.settings.codePanelShown = m_window.action(QStringLiteral("mnuViewCode"))->isChecked();
-        ws.settings.sendBiofeedbackToDevice = m_sendToUnit->isChecked();
+        ws.settings.sendBiofeedbackToDevice = m_stream.passBack();
     });
-}
-
-void SensorUi::receiveWaitingBytes()
-{
-    DevicePort* port = m_link.port();
-    if (!port || !port->isOpen())
-        return;
-    const QByteArray bytes = port->readAll();
-    m_assembler.feed(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()),
-                     [this](const std::array<std::uint8_t, kSensorPacketSize>& chunk) {
-                         if (const auto reading = m_receiver.receiveChunk(chunk)) {
-                             m_sensorPanel->showReading(*reading);
-                             if (m_sendToUnit->isChecked())
-                                 m_link.QueuePassedBackPacket(reading->packet);
-                         }
-                     });
 }
 
 void SensorUi::setPanelShown(QWidget* panel, const QString& menuItem, bool shown)
@@ -122,8 +107,8 @@ void SensorUi::fadeTick()
 {
     if (!m_sensorPanel->isVisible())
         return;
-    if (m_receiver.fadeTick())
-        m_sensorPanel->applyFade(m_receiver);
+    if (m_stream.receiver().fadeTick())
+        m_sensorPanel->applyFade(m_stream.receiver());
 }
 
 SensorUi* installSensorUi(MainWindow& window)

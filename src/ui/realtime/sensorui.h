@@ -5,8 +5,7 @@
 // (sensors and buffer codes) are switched by "View ADC Data" and "View Buffer
 // Codes", remembered in the settings file and shown by the start-up refresh.
 
-#include "link/devicelink.h"
-#include "link/sensorreceiver.h"
+#include "link/sensorstream.h"
 
 #include <QObject>
 #include <array>
@@ -27,10 +26,7 @@ public:
     SensorPanel* sensorPanel() const { return m_sensorPanel; }
     BufferCodePanel* bufferCodePanel() const { return m_codePanel; }
     QCheckBox* sendToUnitBox() const { return m_sendToUnit; }
-    const SensorReceiver& receiver() const { return m_receiver; }
-
-    // ReceiveSensorChunk for every nine bytes waiting at the port.
-    void receiveWaitingBytes();
+    const SensorReceiver& receiver() const { return m_stream.receiver(); }
     // Menu "View ADC Data" / "View Buffer Codes".
     void toggleSensorPanel();
     void toggleBufferCodePanel();
@@ -47,9 +43,7 @@ private:
     void setPanelShown(QWidget* panel, const QString& menuItem, bool shown);
 
     MainWindow& m_window;
-    DeviceLink& m_link;
-    SensorReceiver m_receiver;
-    ChunkAssembler m_assembler;
+    SensorStream& m_stream;
     SensorPanel* m_sensorPanel = nullptr;
     BufferCodePanel* m_codePanel = nullptr;
     QCheckBox* m_sendToUnit = nullptr; // chkSendKv2Corv
