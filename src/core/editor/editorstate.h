@@ -9,7 +9,7 @@
 //   SetAllMode               setAllMode
 //   EditorLoading            editorLoading
 //   DragInProgress           dragInProgress
-//   ChangeAlreadySent        changeAlreadySent
+//   ChangeAlreadySent        (none: a value change is encoded, stored and sent once)
 //   RealtimeSendPending      realtimeSendPending
 //   InsertMarkActive         insertMarkActive
 //   VisibleRows              visibleRows
@@ -29,7 +29,6 @@ struct EditorState {
     bool setAllMode = false;
     bool editorLoading = false;
     bool dragInProgress = false;
-    bool changeAlreadySent = false;
     bool realtimeSendPending = false;
     bool insertMarkActive = false;
     int visibleRows = 10;

@@ -64,6 +64,18 @@ bool SegmentEditor::commitToRecord(int n)
     return true;
 }
 
+SegmentEditor::ValueChange SegmentEditor::changeValue(Param param, int sliderValue)
+{
+    const ValueKind kind = kindOf(param);
+    const CaptionResult caption = applyCaptionRules(kind, sliderValueText(kind, sliderValue));
+    m_fields.text[index(param)] = caption.text;
+    if (session().tableShown)
+        commitToRecord(session().segmentInEditor); // encodes the fields once
+    else
+        encode(); // the editor's buffer, with no session to store it in
+    return {caption.text, !caption.timeReplaced};
+}
+
 SegmentRange SegmentEditor::clampedSelection() const
 {
     SessionState clamped = m_document.state();

@@ -6,6 +6,7 @@
 
 #include "editor/editorfields.h"
 #include "editor/editorstate.h"
+#include "editor/valuekind.h"
 #include "session/sessiondocument.h"
 
 namespace corvane {
@@ -39,6 +40,16 @@ public:
     // values from the fields, the device and flag bytes from the editor encoding.
     // SessionModified is set when a stored byte changes. Returns whether written.
     bool commitToRecord(int n);
+
+    // One step of the value slider on `param` (a slider value: tenths of a Hz,
+    // tenths of a second, brightness, pitch): the field's text by the caption
+    // rules, the editor segment encoded once and, with a session open, committed
+    // once into its record. The encoded segment is EditorState::work.
+    struct ValueChange {
+        QString text;         // what the field shows now
+        bool sendable = true; // false when a time without ":" was replaced: nothing goes to the unit
+    };
+    ValueChange changeValue(Param param, int sliderValue);
 
     // The selected range as ClampSelection leaves it: inside 1..SegmentCount,
     // start <= finish.

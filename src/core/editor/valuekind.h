@@ -17,7 +17,22 @@ constexpr int kTimeParam = 11;
 
 enum class ValueKind { SegmentNumber, Frequency, Brightness, Pitch, Time };
 
+// The editor's parameters by name; the number is also the grid column.
+enum class Param : int {
+    Number = 0,
+    Ch1FreqStart, Ch1BriteStart, Ch2FreqStart, Ch2BriteStart, PitchStart,
+    Ch1FreqFinish, Ch1BriteFinish, Ch2FreqFinish, Ch2BriteFinish, PitchFinish,
+    Time,
+};
+constexpr int index(Param p) { return static_cast<int>(p); }
+// The parameter of a field or grid column number; nullopt outside 0..11.
+constexpr std::optional<Param> paramOf(int number)
+{
+    return number >= 0 && number < 12 ? std::optional<Param>(static_cast<Param>(number)) : std::nullopt;
+}
+
 ValueKind kindOfParam(int param);
+inline ValueKind kindOf(Param param) { return kindOfParam(index(param)); }
 // The parameter as the undo history names it: "LFO #1 start", "Time".
 QString paramName(int param);
 // p and p + 5 are start and finish of the same quantity (parameters 1..10);

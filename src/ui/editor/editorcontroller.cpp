@@ -566,9 +566,16 @@ const SegmentRecord& EditorController::encodeEditorSegment()
 
 void EditorController::SendEditorSegment()
 {
-    const SegmentRecord& work = encodeEditorSegment();
+    m_editor.encode();
+    sendEncodedSegment();
+}
+
+void EditorController::sendEncodedSegment()
+{
     const EditorState& e = m_ws.editor;
-    m_ws.realtime.sendLiveSegment(work.deviceBytes(), e.finishRowHighlighted ? LiveRow::Finish : LiveRow::Start,
+    const auto bytes = e.work.deviceBytes();
+    emit editorSegmentEncoded(QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    m_ws.realtime.sendLiveSegment(bytes, e.finishRowHighlighted ? LiveRow::Finish : LiveRow::Start,
                                   e.liveSendSuppressed());
 }
 
@@ -688,30 +695,29 @@ void EditorController::onValueSliderChanged(int value)
             return;
         }
     }
-    EditorState& e = m_ws.editor;
-    SessionState& s = m_ws.session;
-    const int param = sliderParam();
-    if (param < 1 || param >= kParamCount)
+    const EditorState& e = m_ws.editor;
+    const SessionState& s = m_ws.session;
+    const std::optional<Param> param = paramOf(sliderParam());
+    if (!param || *param == Param::Number)
         return;
-    const ValueKind kind = kindOfParam(param);
-    const QString text = sliderValueText(kind, value);
+    const ValueKind kind = kindOf(*param);
     if (kind == ValueKind::Pitch)
         MarkActiveRow();
 
     // In set-all mode the editor's own segment changes only when it is selected.
     bool editorChanges = true;
     if (e.setAllMode) {
-        m_editor.applyToSelection(text);
+        m_editor.applyToSelection(sliderValueText(kind, value));
         const SegmentRange range = m_editor.clampedSelection();
         editorChanges = s.segmentInEditor >= range.start && s.segmentInEditor <= range.finish;
     }
     if (editorChanges) {
-        setFieldCaption(param, text);
-        if (!e.changeAlreadySent)
-            SendEditorSegment();
+        const SegmentEditor::ValueChange change = m_editor.changeValue(*param, value);
+        m_buffer->setFieldText(index(*param), change.text);
+        if (change.sendable)
+            sendEncodedSegment();
     }
-    e.changeAlreadySent = false;
-    storeEditorAndRedraw();
+    showStoredChange();
 }
 
 void EditorController::blinkSetAllButton()
@@ -735,12 +741,11 @@ int EditorController::sliderParam() const
     return e.editingParam >= 1 ? e.editingParam : e.currentParam;
 }
 
-void EditorController::storeEditorAndRedraw()
+void EditorController::showStoredChange()
 {
     SessionState& s = m_ws.session;
     if (!s.tableShown)
         return;
-    CommitEditorToRecord(s.segmentInEditor);
     recordValueChange();
     FillGridRows(s.segmentInEditor);
     if (m_grid->segmentSlider()->value() != s.segmentInEditor)
@@ -768,19 +773,6 @@ void EditorController::recordValueChange()
     const int n = m_ws.session.segmentInEditor;
     m_window.recordSessionEdit(tr("%1 of segment %2").arg(paramName(param)).arg(n),
                                QStringLiteral("value/%1/%2").arg(param).arg(n));
-}
-
-void EditorController::setFieldCaption(int param, const QString& text)
-{
-    const CaptionResult caption = applyCaptionRules(kindOfParam(param), text);
-    m_editor.fields().text[param] = caption.text;
-    m_buffer->setFieldText(param, caption.text);
-    if (caption.timeReplaced)
-        return;
-    if (!m_ws.editor.editorLoading && !m_valueSlider->isSliderDown()) {
-        m_ws.editor.changeAlreadySent = true;
-        SendEditorSegment();
-    }
 }
 
 void EditorController::showEntry(const QString& text)

@@ -110,7 +110,6 @@ private:
     void followEditorWithValueSlider();
     void placeValueSlider(int param, bool underSetAll);
     void onValueSliderChanged(int value);
-    void setFieldCaption(int param, const QString& text);
     bool valueSliderKey(QKeyEvent* event);
     void valueSliderPressed(Qt::MouseButton button);
     void commitEntry();
@@ -121,7 +120,10 @@ private:
     void onOptionRightPressed(int element);
     void onSoundTableClicked(int table);
     void hideDialog(const char* name);
-    void storeEditorAndRedraw();
+    // After a value change: the undo step, the grid row and the totals.
+    void showStoredChange();
+    // The encoded editor segment (EditorState::work) published and handed to the live send.
+    void sendEncodedSegment();
     void recordValueChange();
     QString selectionText() const;
     int sliderParam() const;

@@ -203,3 +203,35 @@ TEST(EditorFields, EnablingRules)
     EXPECT_FALSE(f.enabled[OptBinauralBeat]);
     EXPECT_TRUE(f.enabled[OptNoBioFdCtrl]);
 }
+
+TEST_F(SegmentEditorTest, AValueChangeIsStoredAndEncodedOnceAsTheSliderValueSays)
+{
+    open(regulars(3));
+    tw->session.segmentInEditor = 2;
+    SegmentEditor editor(tw->document, tw->editor);
+    editor.loadSegment(2);
+    struct Case {
+        Param param;
+        int sliderValue;
+        const char* text;
+    } cases[] = {
+        {Param::Ch1FreqStart, 125, "12.5"}, {Param::Ch2BriteFinish, 3, "3"},
+        {Param::PitchStart, 30, "40"}, // below the pitch minimum: the caption rules lift it
+        {Param::Time, 155, "0:15.5"},
+    };
+    for (const Case& c : cases) {
+        const SegmentEditor::ValueChange change = editor.changeValue(c.param, c.sliderValue);
+        EXPECT_EQ(change.text, QString::fromLatin1(c.text)) << c.text;
+        EXPECT_TRUE(change.sendable);
+        EXPECT_EQ(editor.fields().text[index(c.param)], QString::fromLatin1(c.text));
+        // What goes to the unit is exactly what was stored.
+        EXPECT_EQ(tw->editor.work.deviceBytes(), stored(2).deviceBytes()) << c.text;
+    }
+    const SegmentRecord r = stored(2);
+    EXPECT_FLOAT_EQ(r.Ch1FreqStart, 12.5f);
+    EXPECT_EQ(r.Ch2BriteFinish, 3);
+    EXPECT_EQ(r.PitchStart, 40);
+    EXPECT_EQ(r.segTimeText(), QStringLiteral(" 0:15.5"));
+    EXPECT_EQ(stored(1), readSession(path).at(0));
+    EXPECT_TRUE(tw->session.sessionModified);
+}
