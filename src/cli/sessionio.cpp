@@ -3,6 +3,7 @@
 #include "clicommand.h"
 #include "session/sessiondocument.h"
 #include "session/sessionfile.h"
+#include "session/sessionvalidation.h"
 
 #include <QFileInfo>
 
@@ -10,12 +11,13 @@ namespace corvane::cli {
 
 bool loadWellFormedSession(const QString& path, std::vector<SegmentRecord>& records)
 {
-    const QFileInfo info(path);
-    if (!info.isFile() || !isWellFormedLength(info.size()) || !readSessionRecords(path, records)) {
-        const PromptMessage message = SessionMessages::fileReadError();
+    CheckedSession checked = readCheckedSession(path);
+    if (checked.fault) {
+        const PromptMessage message = SessionMessages::fileReadError(path, checked.fault);
         printError(message.title, message.text);
         return false;
     }
+    records = std::move(checked.records);
     return true;
 }
 

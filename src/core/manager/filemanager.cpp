@@ -21,11 +21,13 @@ bool isSessionExtension(const QString& extension)
     return extension.compare(QStringLiteral(".KR2"), Qt::CaseInsensitive) == 0;
 }
 
-// The system's description of why a file cannot be opened for reading and writing.
-QString openError(const QString& path)
+// The system's description of why a file cannot be read. Only read: opening
+// for writing would make an empty file of a missing one, and a file we may not
+// write still opens, read-only.
+QString readError(const QString& path)
 {
     QFile file(path);
-    if (file.open(QIODevice::ReadWrite))
+    if (file.open(QIODevice::ReadOnly))
         return {};
     return file.errorString();
 }
@@ -184,7 +186,7 @@ void FileManager::restoreScratchTemplate()
 
 bool FileManager::makeOpenSession(const QString& path)
 {
-    if (const QString error = openError(path); !error.isEmpty()) {
+    if (const QString error = readError(path); !error.isEmpty()) {
         tell(ManagerMessages::systemError(error));
         return false;
     }

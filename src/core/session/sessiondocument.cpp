@@ -3,7 +3,9 @@
 #include "session/segmentencoding.h"
 #include "session/selection.h"
 #include "session/sessionbuilder.h"
+#include "session/sessionvalidation.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -11,11 +13,26 @@ namespace corvane {
 
 namespace SessionMessages {
 
-PromptMessage fileReadError()
+PromptMessage fileReadError(const QString& path, const SessionFault& fault)
 {
-    return {QStringLiteral("File read ERROR!"),
-            QStringLiteral("Improper file structure or file corrupt.\rUse 'NEW FILE' as a starting file."),
-            PromptIcon::Exclamation, PromptButtons::Ok};
+    const QString shownPath = QDir::toNativeSeparators(path);
+    // A file that could not be looked at is named with the reason; one that
+    // was read names the rule it breaks.
+    const QString text = fault.isAccess()
+                             ? QStringLiteral("%1\r%2").arg(shownPath, fault.detail)
+                             : QStringLiteral("Improper file structure or file corrupt.\r%1\r%2\r"
+                                              "Use 'NEW FILE' as a starting file.")
+                                   .arg(shownPath, fault.detail);
+    return {QStringLiteral("File read ERROR!"), text, PromptIcon::Exclamation, PromptButtons::Ok};
+}
+
+PromptMessage readOnlySession(const QString& path, const QString& reason)
+{
+    return {QStringLiteral("Read-only session"),
+            QStringLiteral("%1\r%2\rThe session is shown read-only: changes are not stored in it. "
+                           "Save As makes a copy that can be changed.")
+                .arg(QDir::toNativeSeparators(path), reason),
+            PromptIcon::Information, PromptButtons::Ok};
 }
 
 PromptMessage tooFewSegments()
@@ -80,7 +97,7 @@ bool SessionDocument::readSegment(int n, SegmentRecord& record)
 
 bool SessionDocument::writeSegment(int n, const SegmentRecord& record)
 {
-    if (!m_file.writeSegment(n, record))
+    if (m_state.readOnly || !m_file.writeSegment(n, record))
         return false;
     emit segmentWritten(n);
     return true;
@@ -111,6 +128,7 @@ bool SessionDocument::openChosenFile(const QString& path)
     m_file.close();
     m_state.currentSessionPath = QFileInfo(path).absoluteFilePath();
     m_state.currentSessionName = QFileInfo(path).fileName();
+    removeStaleTemporaries(m_state.currentSessionPath);
     // The backup is what Close with "No" restores: it is taken before the
     // normalization writes into the file.
     const FileResult backup = takeBackup();
@@ -119,7 +137,10 @@ bool SessionDocument::openChosenFile(const QString& path)
     m_state.selectionStart = m_state.selectionFinish = 1;
     const bool ok = openCurrentSession();
     m_state.sessionModified = false;
-    if (ok && !backup)
+    if (ok && m_state.readOnly)
+        m_prompt.ask(SessionMessages::readOnlySession(m_state.currentSessionPath,
+                                                      checkWritable(m_state.currentSessionPath).error));
+    else if (ok && !backup)
         m_prompt.ask(SessionMessages::backupFailed(m_state.currentSessionPath, backup.error));
     emit sessionChanged();
     return ok;
@@ -128,18 +149,31 @@ bool SessionDocument::openChosenFile(const QString& path)
 bool SessionDocument::openCurrentSession()
 {
     m_state.fileChosen = false;
-    m_state.sessionOpen = m_file.open(m_state.currentSessionPath);
-    const qint64 length = m_state.sessionOpen ? m_file.byteLength() : 0;
-    if (!isWellFormedLength(length)) {
+    m_file.close();
+    const QString& path = m_state.currentSessionPath;
+    const CheckedSession checked = readCheckedSession(path);
+    // A file we may not write is shown from a copy in memory; nothing of it
+    // is ever written back.
+    m_state.readOnly = !checked.fault && !checkWritable(path);
+    const bool opened = !checked.fault && (m_state.readOnly ? m_file.openCopy(path) : m_file.open(path));
+    if (!opened) {
+        // A malformed file stays the current one (it can be closed); a file
+        // that is not there is not made.
+        m_state.sessionOpen = !checked.fault.isAccess();
         m_state.tableShown = false;
+        m_state.readOnly = false;
         m_state.segmentCount = 0;
         refreshCommandState();
-        m_prompt.ask(SessionMessages::fileReadError());
+        SessionFault fault = checked.fault;
+        if (!fault)
+            fault = {SessionFault::Kind::Unreadable, 0, m_file.errorString()};
+        m_prompt.ask(SessionMessages::fileReadError(path, fault));
         emit sessionChanged();
         return false;
     }
+    m_state.sessionOpen = true;
     m_state.pasteEnabled = QFileInfo::exists(m_folder.clipboardFile());
-    m_state.segmentCount = static_cast<int>(length / kSegmentRecordSize);
+    m_state.segmentCount = m_file.recordCount();
     normalizeAll();
     m_state.tableShown = true;
     ClampSelection(m_state);
@@ -160,16 +194,18 @@ bool SessionDocument::normalizeAll()
 
 void SessionDocument::refreshCommandState()
 {
-    const bool shown = m_state.tableShown;
-    m_state.insertEnabled = shown && m_state.segmentCount < kMaxSegments;
-    m_state.deleteEnabled = shown && m_state.segmentCount > 1;
-    if (!shown)
+    // A read-only session offers no command that would rewrite it.
+    const bool editable = m_state.tableShown && !m_state.readOnly;
+    m_state.insertEnabled = editable && m_state.segmentCount < kMaxSegments;
+    m_state.deleteEnabled = editable && m_state.segmentCount > 1;
+    if (!editable)
         m_state.pasteEnabled = false;
 }
 
 SessionDocument::SaveOutcome SessionDocument::saveSession()
 {
-    if (isScratchSession())
+    // A read-only session can only be saved under another name.
+    if (isScratchSession() || m_state.readOnly)
         return SaveOutcome::NeedsSaveAs;
     if (!normalizeAll())
         return SaveOutcome::Failed;
@@ -202,8 +238,11 @@ FileResult SessionDocument::saveSessionAs(const QString& newPath)
     // The old file goes back to its last saved state; the changes since then
     // now live under the new name only.
     const QString oldPath = m_state.currentSessionPath;
-    if (const FileResult reverted = revertFromBackup(); !reverted)
+    if (m_state.readOnly) {
+        m_file.close(); // it was never changed
+    } else if (const FileResult reverted = revertFromBackup(); !reverted) {
         m_prompt.ask(SessionMessages::oldFileKeepsChanges(oldPath, reverted.error));
+    }
     m_file.close();
     m_state.currentSessionPath = target;
     m_state.currentSessionName = QFileInfo(target).fileName();
@@ -280,6 +319,7 @@ void SessionDocument::closeFile()
 void SessionDocument::resetClosedState()
 {
     m_state.sessionModified = false;
+    m_state.readOnly = false;
     m_state.sessionOpen = false;
     m_state.tableShown = false;
     m_state.selectionStart = m_state.selectionFinish = 1;
@@ -319,6 +359,8 @@ bool SessionDocument::settleChanges(PromptAnswer answer, const std::function<boo
         // keeps the scratch session open: closing now would throw it away.
         return !scratch || saveAs();
     case PromptAnswer::No:
+        if (m_state.readOnly)
+            return true; // nothing was written to undo
         if (scratch) {
             m_file.close();
             removeFileIfPresent(m_folder.scratchSession());

@@ -10,6 +10,7 @@
 #include "session/segmentrecord.h"
 #include "session/sessionfile.h"
 #include "session/sessionstate.h"
+#include "session/sessionvalidation.h"
 
 #include <QObject>
 #include <functional>
@@ -107,7 +108,8 @@ private:
 
 // The message texts of this part.
 namespace SessionMessages {
-PromptMessage fileReadError();
+PromptMessage fileReadError(const QString& path, const SessionFault& fault);
+PromptMessage readOnlySession(const QString& path, const QString& reason);
 PromptMessage tooFewSegments();
 PromptMessage tooManySegments();
 PromptMessage saveChanges(); // Yes / No / Cancel

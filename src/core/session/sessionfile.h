@@ -1,9 +1,12 @@
 #pragma once
 // The open session file, held open for random access: record n (1-based) is
 // segment n at offset (n - 1) x 45. Every change is written through at once.
+// A file we may not write is held as a copy in memory instead: it can be shown
+// and normalized there, and nothing reaches the disk.
 
 #include "session/segmentrecord.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QString>
 #include <vector>
@@ -12,10 +15,14 @@ namespace corvane {
 
 class SessionFile {
 public:
-    bool open(const QString& path); // read-write; false when it cannot be opened
+    // Read-write; false when it cannot be opened. Never creates the file.
+    bool open(const QString& path);
+    // A copy in memory of the file as it is now; false when it cannot be read.
+    bool openCopy(const QString& path);
     void close();
-    bool isOpen() const { return m_file.isOpen(); }
-    QString path() const { return m_file.fileName(); }
+    bool isOpen() const { return m_device && m_device->isOpen(); }
+    bool isCopy() const { return m_device == &m_copy; }
+    QString path() const { return m_path; }
 
     qint64 byteLength() const;
     int recordCount() const { return static_cast<int>(byteLength() / kSegmentRecordSize); }
@@ -28,10 +35,15 @@ public:
     std::vector<SegmentRecord> readAll();
     bool writeAll(const std::vector<SegmentRecord>& records);
 
-    QString errorString() const { return m_file.errorString(); }
+    QString errorString() const { return m_device ? m_device->errorString() : m_file.errorString(); }
 
 private:
+    bool flush();
+
+    QString m_path;
     QFile m_file;
+    QBuffer m_copy;
+    QIODevice* m_device = nullptr; // m_file or m_copy while open
 };
 
 // Reads every record of a closed file (for checks, clipboard and conversions).

@@ -41,6 +41,8 @@ struct SessionState {
     bool tableShown = false;
     // A session file is held open (it may have failed validation).
     bool sessionOpen = false;
+    // The open session is shown from a copy: its file may not be written.
+    bool readOnly = false;
 
     bool insertEnabled = false;
     bool deleteEnabled = false;

@@ -193,34 +193,47 @@ Refusal checkSupplementalAfterRange(const SegmentTable& table, int start, int en
 
 } // namespace
 
-bool isWellFormedTable(const SegmentTable& table)
+std::optional<TableFault> firstTableFault(const SegmentTable& table)
 {
-    if (table.empty() || !table.back().isRegular())
-        return false;
+    const int count = static_cast<int>(table.size());
+    if (count == 0)
+        return TableFault{0, QStringLiteral("there must be at least one regular segment")};
     bool pairSinceRegular = false;
     bool supplementalSinceRegular = false;
-    for (int n = 1; n <= static_cast<int>(table.size()); ++n) {
+    for (int n = 1; n <= count; ++n) {
         switch (table[n - 1].kind()) {
         case Kind::Regular:
             pairSinceRegular = supplementalSinceRegular = false;
             break;
         case Kind::Biofeedback1:
-            if (!is(table, n + 1, Kind::Biofeedback2) || pairSinceRegular)
-                return false;
+            if (!is(table, n + 1, Kind::Biofeedback2))
+                return TableFault{n, QStringLiteral("a \"BF Seg1\" must be followed directly by its \"BF Seg2\"")};
+            if (pairSinceRegular)
+                return TableFault{n, QStringLiteral("two biofeedback control segments need a regular segment "
+                                                    "between them")};
             pairSinceRegular = true;
             break;
         case Kind::Biofeedback2:
             if (!is(table, n - 1, Kind::Biofeedback1))
-                return false;
+                return TableFault{n, QStringLiteral("a \"BF Seg2\" must directly follow its \"BF Seg1\"")};
             break;
         case Kind::Supplemental:
             if (supplementalSinceRegular)
-                return false;
+                return TableFault{n, QStringLiteral("two supplemental command segments need a regular segment "
+                                                    "between them")};
             supplementalSinceRegular = true;
             break;
         }
     }
-    return true;
+    // The last record being regular also gives the session a regular segment.
+    if (!table.back().isRegular())
+        return TableFault{count, QStringLiteral("the last segment must be a regular segment")};
+    return std::nullopt;
+}
+
+bool isWellFormedTable(const SegmentTable& table)
+{
+    return !firstTableFault(table).has_value();
 }
 
 Refusal MarkBlockEnds(const SegmentTable& table, int& rangeStart, int& rangeEnd, BlockEnds& ends)

@@ -42,6 +42,14 @@ PromptMessage replaceFailed(const QString& systemError);
 
 bool isWellFormedTable(const SegmentTable& table);
 
+// The first place where a table breaks the rules above: the record (1-based)
+// and the rule, in words. Nothing for a well-formed table.
+struct TableFault {
+    int record = 0;
+    QString rule;
+};
+std::optional<TableFault> firstTableFault(const SegmentTable& table);
+
 // The range start..end widened so that it never splits a biofeedback pair (a
 // start on "BF Seg2" moves back, an end on "BF Seg1" moves forward), and the
 // kind codes of its two ends. Refused with "Marking error (1)!" when widening

@@ -390,7 +390,9 @@ void MainWindow::refreshCommands()
         setToolbarEnabled(i, implemented && (!rule || rule()) && allHold(m_toolbarExtraConditions[i]));
     }
     const SessionState& s = m_workspace.session;
-    m_titleLabel->setText(s.tableShown || s.sessionOpen ? s.currentSessionName : QString());
+    // A session shown from a copy says so beside its name.
+    const QString name = s.readOnly ? tr("%1 (read-only)").arg(s.currentSessionName) : s.currentSessionName;
+    m_titleLabel->setText(s.tableShown || s.sessionOpen ? name : QString());
     m_sessionPanel->setVisible(s.tableShown);
 }
 

@@ -26,25 +26,99 @@ protected:
     }
 };
 
-TEST_F(SessionDocumentTest, MalformedFilesAreRefusedAndNeverRewritten)
+QByteArray sessionBytes(const std::vector<SegmentRecord>& records) { return packSessionRecords(records); }
+
+TEST_F(SessionDocumentTest, MalformedFilesAreRefusedWithTheRuleAndNeverRewritten)
 {
-    for (int length : {0, 44, 46, 89}) {
-        const QString path = tw.path(QStringLiteral("bad%1.KR2").arg(length));
-        QByteArray bytes(length, '\x5A');
-        writeFileBytes(path, bytes);
+    const SegmentRecord r = regularSegment();
+    const SegmentRecord bf1 = specialSegment(SegmentKind::Biofeedback1);
+    const SegmentRecord bf2 = specialSegment(SegmentKind::Biofeedback2);
+    const SegmentRecord spcl = specialSegment(SegmentKind::Supplemental);
+    const struct {
+        QByteArray bytes;
+        const char* detail;
+    } cases[] = {
+        {QByteArray(), "The file is empty."},
+        {QByteArray(44, '\x5A'), "It is 44 bytes long, not a whole number of 45-byte segments."},
+        {QByteArray(46, '\x5A'), "It is 46 bytes long, not a whole number of 45-byte segments."},
+        {QByteArray(89, '\x5A'), "It is 89 bytes long, not a whole number of 45-byte segments."},
+        {sessionBytes(std::vector<SegmentRecord>(501, r)), "It holds 501 segments; a session holds at most 500."},
+        {sessionBytes({r, bf2, r}), "Segment 2: a \"BF Seg2\" must directly follow its \"BF Seg1\"."},
+        {sessionBytes({r, bf1, r}), "Segment 2: a \"BF Seg1\" must be followed directly by its \"BF Seg2\"."},
+        {sessionBytes({r, spcl}), "Segment 2: the last segment must be a regular segment."},
+        {sessionBytes({bf1, bf2, spcl, bf1, bf2, r}),
+         "Segment 4: two biofeedback control segments need a regular segment between them."},
+        {sessionBytes({spcl, bf1, bf2, spcl, r}),
+         "Segment 4: two supplemental command segments need a regular segment between them."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.detail);
+        const QString path = tw.path(QStringLiteral("bad.KR2"));
+        writeFileBytes(path, c.bytes);
         tw.prompt.clear();
-        EXPECT_FALSE(doc().openChosenFile(path)) << length;
+        EXPECT_FALSE(doc().openChosenFile(path));
         ASSERT_EQ(tw.prompt.messages.size(), 1u);
         EXPECT_EQ(tw.prompt.last().title, QStringLiteral("File read ERROR!"));
-        EXPECT_EQ(tw.prompt.last().text,
-                  QStringLiteral("Improper file structure or file corrupt.\rUse 'NEW FILE' as a starting file."));
+        EXPECT_EQ(tw.prompt.last().text.toStdString(),
+                  QStringLiteral("Improper file structure or file corrupt.\r%1\r%2\rUse 'NEW FILE' as a starting file.")
+                      .arg(path, QString::fromLatin1(c.detail))
+                      .toStdString());
         EXPECT_EQ(tw.prompt.last().icon, PromptIcon::Exclamation);
         EXPECT_FALSE(state().tableShown);
-        EXPECT_EQ(readFileBytes(path), bytes) << length;
+        EXPECT_EQ(readFileBytes(path), c.bytes);
         // Closing it afterwards asks nothing and leaves it alone as well.
         EXPECT_TRUE(doc().closeSession([] { return false; }));
-        EXPECT_EQ(readFileBytes(path), bytes) << length;
+        EXPECT_EQ(readFileBytes(path), c.bytes);
     }
+}
+
+TEST_F(SessionDocumentTest, OpeningAMissingFileNamesItAndMakesNothing)
+{
+    const QString path = tw.path(QStringLiteral("missing.KR2"));
+    EXPECT_FALSE(doc().openChosenFile(path));
+    ASSERT_EQ(tw.prompt.messages.size(), 1u);
+    EXPECT_EQ(tw.prompt.last().title, QStringLiteral("File read ERROR!"));
+    EXPECT_EQ(tw.prompt.last().text.toStdString(), QStringLiteral("%1\rThe file does not exist.").arg(path).toStdString());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(state().tableShown);
+    EXPECT_FALSE(state().sessionOpen);
+}
+
+TEST_F(SessionDocumentTest, AFileThatMayNotBeWrittenIsShownReadOnly)
+{
+    const QString path = tw.path(QStringLiteral("ro.KR2"));
+    writeSession(path, {regularSegment(), regularSegment()}); // not normalized yet
+    const QByteArray before = readFileBytes(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+
+    ASSERT_TRUE(doc().openChosenFile(path));
+    ASSERT_EQ(tw.prompt.messages.size(), 1u);
+    EXPECT_EQ(tw.prompt.last().title, QStringLiteral("Read-only session"));
+    EXPECT_EQ(tw.prompt.last().text.toStdString(),
+              QStringLiteral("%1\rPermission denied\rThe session is shown read-only: changes are not stored in it. "
+                             "Save As makes a copy that can be changed.")
+                  .arg(path)
+                  .toStdString());
+    EXPECT_TRUE(state().readOnly);
+    EXPECT_TRUE(state().tableShown);
+    EXPECT_FALSE(state().insertEnabled);
+    EXPECT_FALSE(state().deleteEnabled);
+    // Shown normalized, as any session, from the copy in memory.
+    SegmentRecord r;
+    ASSERT_TRUE(doc().readSegment(1, r));
+    EXPECT_EQ(r.SoftFlags & (kSoftLightOn | kSoftSoundOn), kSoftLightOn | kSoftSoundOn);
+    r.Ch1FreqStart = 20.0f;
+    EXPECT_FALSE(doc().writeSegment(1, r));
+    EXPECT_EQ(doc().saveSession(), SessionDocument::SaveOutcome::NeedsSaveAs);
+
+    // Save As makes a copy that can be changed; the file stays as it was.
+    const QString copy = tw.path(QStringLiteral("copy.KR2"));
+    ASSERT_TRUE(doc().saveSessionAs(copy));
+    EXPECT_FALSE(state().readOnly);
+    EXPECT_EQ(readFileBytes(path), before);
+    ASSERT_TRUE(doc().writeSegment(1, r));
+    EXPECT_FLOAT_EQ(readSession(copy)[0].Ch1FreqStart, 20.0f);
+    EXPECT_EQ(tw.prompt.messages.size(), 1u);
 }
 
 TEST_F(SessionDocumentTest, OneRecordFileOpensWithDeleteDisabled)
@@ -68,14 +142,14 @@ TEST_F(SessionDocumentTest, OpenAddsSoftFlagsAroundLeadingSpecialSegments)
     const QString path = tw.path(QStringLiteral("spcl.KR2"));
     SegmentRecord a = regularSegment(), b = regularSegment();
     a.SoftFlags = b.SoftFlags = 0;
-    writeSession(path, {specialSegment(SegmentKind::Supplemental), a, b, specialSegment(SegmentKind::Supplemental)});
+    writeSession(path, {specialSegment(SegmentKind::Supplemental), a, b});
     ASSERT_TRUE(doc().openChosenFile(path));
     const auto records = readSession(path);
-    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records.size(), 3u);
     EXPECT_EQ(records[0].SoftFlags, 0x11); // special records keep their bytes
     EXPECT_EQ(records[1].SoftFlags, 32 | 8);
-    EXPECT_EQ(records[2].SoftFlags, 0); // the last record is special: no soft off moves elsewhere
-    for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(records[2].SoftFlags, 128 | 16 | 4);
+    for (int i = 0; i < 3; ++i)
         EXPECT_EQ(records[i].SegNum, i + 1);
 }
 
