@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace corvane {
 
@@ -37,10 +38,33 @@ SplitPath splitAtLastSeparator(const QString& path)
     return {path.left(cut), path.mid(cut)};
 }
 
+namespace {
+
+// The extensions of the files the program reads and writes; any other dot in
+// a name is part of the name ("2024.05 calm", "calm.v2.KR2").
+const QStringList kKnownExtensions = {QStringLiteral(".KR2"), QStringLiteral(".KA2"), QStringLiteral(".Kro"),
+                                      QStringLiteral(".KAL"), QStringLiteral(".kts"), QStringLiteral(".ktd"),
+                                      QStringLiteral(".snd"), QStringLiteral(".sx"),  QStringLiteral(".inc"),
+                                      QStringLiteral(".New")};
+
+} // namespace
+
 QString extensionOf(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(u'.');
-    return dot < 0 ? QString() : fileName.mid(dot);
+    if (dot < 0)
+        return {};
+    const QString extension = fileName.mid(dot);
+    return kKnownExtensions.contains(extension, Qt::CaseInsensitive) ? extension : QString();
+}
+
+QString baseNameOf(const QString& fileName)
+{
+    QString base = fileName.left(fileName.size() - extensionOf(fileName).size());
+    // A name typed with a dot at its end has no extension yet.
+    while (base.endsWith(u'.'))
+        base.chop(1);
+    return base;
 }
 
 NormalizedName NormalizeSelectedName(const QString& selectedPath, const QString& expectedExtension,
@@ -59,15 +83,14 @@ NormalizedName NormalizeSelectedName(const QString& selectedPath, const QString&
     if (split.name.isEmpty())
         return result;
 
-    const qsizetype dot = split.name.indexOf(u'.');
-    if (dot == 0) {
+    if (split.name.startsWith(u'.')) {
         // A name that starts with "." is taken as it stands.
         result.selectedPath = selectedPath;
         result.fileName = split.name;
         return result;
     }
-    const QString base = dot < 0 ? split.name : split.name.left(dot);
-    result.fileName = base + expectedExtension;
+    // Only a known extension is replaced; the action's own one is forced on.
+    result.fileName = baseNameOf(split.name) + expectedExtension;
     result.selectedPath = split.folder + result.fileName;
 
     const bool reserved = result.fileName.toUpper() == QStringLiteral("NEW.KR2");

@@ -30,9 +30,12 @@ struct SplitPath {
 };
 SplitPath splitAtLastSeparator(const QString& path);
 
-// The extension a picked file gives its action: "." + its last suffix
-// ("a.KR2" -> ".KR2"); empty for a name without one.
+// The extension a picked file gives its action: "." + its last suffix when
+// that is one of the program's file types ("a.v2.KR2" -> ".KR2", any letter
+// case); empty otherwise ("2024.05 calm" has none).
 QString extensionOf(const QString& fileName);
+// The name without that extension; every other dot belongs to the name.
+QString baseNameOf(const QString& fileName);
 
 struct NormalizedName {
     QString selectedPath; // empty: no valid name (the caller stops)
@@ -42,7 +45,8 @@ struct NormalizedName {
 };
 
 // NormalizeSelectedName: forces expectedExtension onto the name of
-// selectedPath and refuses "New.KR2" for "Save As" and "Rename File".
+// selectedPath in place of its known extension (see extensionOf) and refuses
+// "New.KR2" for "Save As" and "Rename File".
 NormalizedName NormalizeSelectedName(const QString& selectedPath, const QString& expectedExtension,
                                      const QString& actionCaption, Prompt& prompt);
 

@@ -154,11 +154,20 @@ std::optional<QByteArray> convertOldSessionBytes(const QByteArray& oldFile)
     return packSessionRecords(convertOldRecords(old));
 }
 
+namespace {
+
+// The path without a last extension `extension` (any letter case); every
+// other dot belongs to the name ("calm.v2.Kro" -> "calm.v2").
+QString withoutExtension(const QString& path, const QString& extension)
+{
+    return path.endsWith(extension, Qt::CaseInsensitive) ? path.chopped(extension.size()) : path;
+}
+
+} // namespace
+
 QString convertedAlbumLine(const QString& line)
 {
-    const qsizetype nameStart = std::max(line.lastIndexOf(u'/'), line.lastIndexOf(u'\\')) + 1;
-    const qsizetype dot = line.indexOf(u'.', nameStart);
-    return (dot < 0 ? line : line.left(dot)) + kSessionTargetExtension;
+    return withoutExtension(line, QStringLiteral(".Kro")) + kSessionTargetExtension;
 }
 
 QStringList albumTextLines(const QByteArray& bytes)
@@ -223,7 +232,7 @@ void convertOldAlbum(const QString& oldAlbum, Prompt& prompt)
 {
     const QFileInfo info(oldAlbum);
     const QString name = info.fileName();
-    const QString target = info.dir().filePath(name.left(name.indexOf(u'.')) + QStringLiteral(".KA2"));
+    const QString target = info.dir().filePath(withoutExtension(name, QStringLiteral(".KAL")) + QStringLiteral(".KA2"));
     QFile in(oldAlbum);
     if (!in.open(QIODevice::ReadOnly)) {
         prompt.ask({QStringLiteral("File read ERROR!"), oldAlbum + QStringLiteral("\r") + in.errorString(),

@@ -68,8 +68,9 @@ std::vector<SegmentRecord> convertOldRecords(const std::vector<OldSegmentRecord>
 // Bytes of a whole old file -> converted session bytes; nullopt when malformed.
 std::optional<QByteArray> convertOldSessionBytes(const QByteArray& oldFile);
 
-// An old album line is a session path: everything from the first "." of its file
-// name (not of its folders) becomes ".Kr2"; a name without "." gets ".Kr2" added.
+// An old album line is a session path: its ".Kro" (any letter case) becomes
+// ".Kr2", the name its session gets when converted; every other dot belongs to
+// the name.
 QString convertedAlbumLine(const QString& line);
 
 // The session paths of an album file's text (CR LF or LF lines; the line break
@@ -87,7 +88,7 @@ PromptMessage listUnreadable(const QString& error); // "ERROR!"
 } // namespace ConversionMessages
 
 // BuildConversionList for folder F: every old album "*.KAL" of F is written as
-// F + name-before-the-first-"." + ".KA2" (an existing one only after the
+// F + its name without ".KAL" + ".KA2" (an existing one only after the
 // overwrite question), and the list file gets one quoted line per old session
 // "*.Kro" of F, then "End of List". Returns the number of old sessions listed,
 // or -1 when the list file cannot be written (after telling the user).

@@ -113,7 +113,7 @@ TEST_F(AlbumPanel, ReservedAndEmptyAlbumNamesAreRefused)
     fm.actionCaption = ActionCaption::SendToUtilityArea;
     fm.pickFile(QStringLiteral("s.KR2"));
     fm.addToList();
-    for (const char* name : {"new.ka2", "NEW.KA2", "New", "new.txt"}) {
+    for (const char* name : {"new.ka2", "NEW.KA2", "New", "new.kal"}) {
         ws.prompt.clear();
         fm.albumName = QString::fromLatin1(name);
         fm.saveAlbumList();
@@ -137,16 +137,16 @@ TEST_F(AlbumPanel, SavedAlbumHoldsOneFullPathPerLineAndLoadsBack)
         fm.pickFile(QString::fromLatin1(name));
         fm.addToList();
     }
-    fm.albumName = QStringLiteral("Evening.txt");
+    fm.albumName = QStringLiteral("Evening.v2.ka2");
     fm.saveAlbumList();
-    EXPECT_EQ(fm.albumName, QStringLiteral("Evening.KA2"));
-    const QString album = QDir(sessions()).filePath(QStringLiteral("Evening.KA2"));
+    EXPECT_EQ(fm.albumName, QStringLiteral("Evening.v2.KA2"));
+    const QString album = QDir(sessions()).filePath(QStringLiteral("Evening.v2.KA2"));
     EXPECT_EQ(readFileBytes(album), (b + "\r\n" + a + "\r\n").toUtf8());
 
     FileManager again(ws->manager, ws->document, ws->folder, ws.prompt, ws.waiter, ws->link.abortWaits);
     again.formLoad();
     again.actionCaption = ActionCaption::OpenNewAlbum;
-    again.pickFile(QStringLiteral("Evening.KA2"));
+    again.pickFile(QStringLiteral("Evening.v2.KA2"));
     again.runAction();
     EXPECT_EQ(again.albumNames, QStringList({QStringLiteral("b.KR2"), QStringLiteral("a.KR2")}));
     EXPECT_EQ(again.albumPaths, QStringList({b, a}));

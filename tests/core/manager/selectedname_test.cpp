@@ -27,14 +27,21 @@ TEST(NormalizeSelectedName, ForcesTheExpectedExtensionAndRefusesTheScratchName)
         const char* folder;
         bool refused;
     } cases[] = {
-        {"/s/abc.txt", ".KR2", save, "/s/abc.KR2", "/s/", false},
+        {"/s/abc.txt", ".KR2", save, "/s/abc.txt.KR2", "/s/", false}, // not one of ours: part of the name
         {"/s/abc", ".KR2", save, "/s/abc.KR2", "/s/", false},
-        {"/s/a.b.c", ".KA2", open, "/s/a.KA2", "/s/", false},
+        {"/s/a.b.c", ".KA2", open, "/s/a.b.c.KA2", "/s/", false},
+        {"/s/calm.v2.KR2", ".KR2", open, "/s/calm.v2.KR2", "/s/", false},
+        {"/s/calm.v2.Kr2", ".Kr2", open, "/s/calm.v2.Kr2", "/s/", false},
+        {"/s/calm.v2.kr2", ".KR2", save, "/s/calm.v2.KR2", "/s/", false},
+        {"/s/2024.05 calm", ".KR2", save, "/s/2024.05 calm.KR2", "/s/", false},
+        {"/s/trip.v2.kal", ".KA2", save, "/s/trip.v2.KA2", "/s/", false},
+        {"/s/calm.", ".KR2", save, "/s/calm.KR2", "/s/", false},
         {"/my.folder/calm", ".KR2", open, "/my.folder/calm.KR2", "/my.folder/", false},
         {"/s/.hidden", ".KR2", save, "/s/.hidden", "/s/", false}, // taken as it stands
         {"/s/", ".KR2", save, "", "/s/", false},                  // no name
         {"/s/new", ".KR2", save, "", "/s/", true},
-        {"/s/NEW.txt", ".KR2", save, "", "/s/", true},
+        {"/s/NEW.Kro", ".KR2", save, "", "/s/", true},
+        {"/s/new.v2", ".KR2", save, "/s/new.v2.KR2", "/s/", false},
         {"/s/new.kr2", ".KR2", rename, "", "/s/", true},
         {"/s/new", ".KR2", open, "/s/new.KR2", "/s/", false},     // opening it is fine
         {"/s/new", ".kts", save, "/s/new.kts", "/s/", false},
@@ -81,4 +88,6 @@ TEST(AlbumLines, SplitAtTheLastSeparatorOfEitherKind)
     EXPECT_EQ(splitAtLastSeparator(QStringLiteral("a.KR2")).folder, QString());
     EXPECT_EQ(extensionOf(QStringLiteral("tone.snd")), QStringLiteral(".snd"));
     EXPECT_EQ(extensionOf(QStringLiteral("code.sx")), QStringLiteral(".sx"));
+    EXPECT_EQ(extensionOf(QStringLiteral("calm.v2.KR2")), QStringLiteral(".KR2"));
+    EXPECT_EQ(extensionOf(QStringLiteral("2024.05 calm")), QString());
 }

@@ -16,7 +16,8 @@ using corvane::test::writeFileBytes;
 namespace {
 
 // One old record: 8.3 Hz -> 10.0 Hz, brightness 15/7 -> 3/12, pitch 150 -> 600,
-// " 1:05.5", the old device bytes, soft flags 64, active 0xF3, mode 0xF3.
+// " 1:05.5", soft flags 64, active 0xF3, mode 0xF3. Its device bytes are none
+// of those the values give, so a conversion that copied them would show.
 OldSegmentRecord oldRecord(int n)
 {
     OldSegmentRecord r;
@@ -32,12 +33,12 @@ OldSegmentRecord oldRecord(int n)
     const char text[] = " 1:05.5";
     std::copy(text, text + 7, r.segTime.begin());
     r.codeTime = 9;
-    r.codeFreqStart = 41;
-    r.codeFreqFinish = 50;
-    r.codeBrite1 = 0x3F;
-    r.codeBrite2 = 0xC7;
-    r.codePitch = 0xF3;
-    r.codeScale = 0x11;
+    r.codeFreqStart = 0x11;
+    r.codeFreqFinish = 0x22;
+    r.codeBrite1 = 0x00;
+    r.codeBrite2 = 0x01;
+    r.codePitch = 0x02;
+    r.codeScale = 0x03;
     r.softFlags = 64;
     r.activeFlags = 0xF3;
     r.modeFlags = 0xF3;
@@ -105,13 +106,17 @@ TEST(OldSessionConversion, ThreeRecordsBecomeANormalizedSessionOf135Bytes)
         EXPECT_EQ(r.ActiveFlags, 0x03);   // low four bits only
         EXPECT_EQ(r.ModeFlags & ~12, 0);  // regular, no "Dual LFOs" nor "Dual B B"
         EXPECT_EQ(r.ModeFlags, 4);        // 8.3 Hz: channel 2 start low bit; 10.0 Hz: none
-        EXPECT_EQ(r.CodeCh2Start, r.CodeCh1Start);
-        // Device bytes derived afresh: 65.5 s = 655 tenths -> 163, scale 1.
+        // Device bytes derived afresh from the values: 65.5 s = 655 tenths ->
+        // 163, scale 1; 8.3 Hz -> 41 with low bit 1, 10.0 Hz -> 50.
         EXPECT_EQ(r.CodeTime, 163);
         EXPECT_EQ(r.CodeCh1Start, 41);
         EXPECT_EQ(r.CodeCh1Finish, 50);
-        EXPECT_EQ(r.CodeBrite1, 0x3F);
-        EXPECT_EQ(r.CodePitch, (15 << 4) | 3);
+        EXPECT_EQ(r.CodeCh2Start, 41);
+        EXPECT_EQ(r.CodeCh2Finish, 50);
+        EXPECT_EQ(r.CodeBrite1, 0x3F);                         // 3 x 16 + 15
+        EXPECT_EQ(r.CodeBrite2, 0xC7);                         // 12 x 16 + 7
+        EXPECT_EQ(r.CodePitch, (15 << 4) | 3);                 // 600 div 40, 150 div 40
+        EXPECT_EQ(r.CodeScale, 1 + 4 + 16 * 3 + 64 * 0);       // scale, 8.3 Hz low bit, pitch bits
         EXPECT_EQ(r.segTimeText(), QStringLiteral(" 1:05.5"));
     }
     EXPECT_EQ(records[2].SegNum, 3);
@@ -138,7 +143,7 @@ TEST(OldAlbumLine, ExtensionOfTheFileNameOnlyIsReplaced)
     } cases[] = {
         {"C:\\Old\\calm.Kro", "C:\\Old\\calm.Kr2"},
         {"C:\\My.Sessions\\calm.Kro", "C:\\My.Sessions\\calm.Kr2"},
-        {"/home/a.b/deep.sleep.kro", "/home/a.b/deep.Kr2"},
+        {"/home/a.b/deep.sleep.kro", "/home/a.b/deep.sleep.Kr2"}, // the name its session gets
         {"C:\\v1.2\\noext", "C:\\v1.2\\noext.Kr2"},
         {"calm.KRO", "calm.Kr2"},
     };
@@ -158,7 +163,7 @@ TEST_F(OldFolder, BuildConversionListListsOldSessionsAndConvertsOldAlbums)
 
     EXPECT_EQ(BuildConversionList(dir.path(), list, prompt), 2);
 
-    EXPECT_EQ(readFileBytes(path("Trip.KA2")), QByteArray("C:\\My.Sessions\\calm.Kr2\r\nC:\\Old\\deep.Kr2\r\n"));
+    EXPECT_EQ(readFileBytes(path("Trip.v1.KA2")), QByteArray("C:\\My.Sessions\\calm.Kr2\r\nC:\\Old\\deep.Kr2\r\n"));
     EXPECT_EQ(readFileBytes(path("Trip.v1.KAL")), oldAlbum); // the old album stays
     const QByteArray expected = '"' + path("a.kro").toUtf8() + "\"\r\n\"" + path("b.Kro").toUtf8()
         + "\"\r\n\"End of List\"\r\n";

@@ -188,9 +188,10 @@ TEST_F(ManagerUiTest, SaveAsCopiesTheEditsRevertsTheOldFileAndRefusesTheScratchN
     });
     ASSERT_TRUE(window->saveSessionAs());
 
-    const QString evening = inSessions(QStringLiteral("evening.KR2"));
+    // ".txt" is none of the program's extensions: it stays part of the name.
+    const QString evening = inSessions(QStringLiteral("evening.txt.KR2"));
     EXPECT_EQ(tw->session.currentSessionPath, evening);
-    EXPECT_EQ(title(), QStringLiteral("evening.KR2"));
+    EXPECT_EQ(title(), QStringLiteral("evening.txt.KR2"));
     EXPECT_FALSE(tw->session.sessionModified);
     EXPECT_EQ(readSession(evening)[1].PitchStart, 400);
     EXPECT_EQ(readFileBytes(calm), asOpened); // the old file is as it was before the visit
@@ -271,7 +272,7 @@ TEST_F(ManagerUiTest, RenamingAnotherFileLeavesTheOpenSessionAlone)
     openSession(QStringLiteral("calm.KR2"));
     whenDialogShows([&](FileManagerDialog& d) {
         pick(d, QStringLiteral("tone.snd"));
-        type(edit(d, "txtRename"), QStringLiteral("bright.txt")); // keeps its type
+        type(edit(d, "txtRename"), QStringLiteral("bright.kts")); // keeps its type
         button(d, "cmdFileOption")->click();
     });
     window->action(QStringLiteral("mnuRename"))->trigger();
@@ -499,4 +500,43 @@ TEST_F(ManagerUiTest, SessionManagerOpensThePortAt19200UnlessAnIncludeFileIsMade
     window->action(QStringLiteral("mnuSeshnIncFile"))->trigger();
     EXPECT_EQ(port.opens.size(), 1);
     EXPECT_FALSE(tw->manager.includeFileMode);
+}
+
+TEST_F(ManagerUiTest, ASessionTheUserMayNotWriteOpensReadOnlyAndSaysSo)
+{
+    const QString calm = writeSessionFile(QStringLiteral("calm.KR2"), 2);
+    const QByteArray before = readFileBytes(calm);
+    QFile::setPermissions(calm, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+
+    openSession(QStringLiteral("calm.KR2"));
+    EXPECT_TRUE(tw->session.tableShown);
+    EXPECT_TRUE(tw->session.readOnly);
+    ASSERT_EQ(tw.prompt.messages.size(), 1u);
+    EXPECT_EQ(tw.prompt.last().title, QStringLiteral("Read-only session"));
+    EXPECT_EQ(title(), QStringLiteral("calm.KR2 (read-only)"));
+    EXPECT_EQ(readFileBytes(calm), before);
+}
+
+TEST_F(ManagerUiTest, OpenAndRenameActOnExactlyTheDottedNamePicked)
+{
+    const QString plain = writeSessionFile(QStringLiteral("calm.KR2"), 1);
+    const QString dotted = writeSessionFile(QStringLiteral("calm.v2.KR2"), 3);
+    const QByteArray plainBytes = readFileBytes(plain);
+
+    openSession(QStringLiteral("calm.v2.KR2"));
+    EXPECT_EQ(tw->session.currentSessionPath, dotted);
+    EXPECT_EQ(tw->session.segmentCount, 3);
+
+    whenDialogShows([&](FileManagerDialog& d) {
+        d.setFolder(sessions());
+        pick(d, QStringLiteral("calm.v2.KR2"));
+        type(edit(d, "txtRename"), QStringLiteral("2024.05 calm"));
+        button(d, "cmdFileOption")->click();
+    });
+    window->action(QStringLiteral("mnuRename"))->trigger();
+    const QString renamed = inSessions(QStringLiteral("2024.05 calm.KR2"));
+    EXPECT_TRUE(QFile::exists(renamed));
+    EXPECT_FALSE(QFile::exists(dotted));
+    EXPECT_EQ(readFileBytes(plain), plainBytes);
+    EXPECT_EQ(tw->session.currentSessionPath, renamed);
 }
