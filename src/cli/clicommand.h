@@ -38,8 +38,12 @@ struct CliCommandRegistration {
 };
 
 // Parses args with --help support; on error prints usage and returns false
-// with exitCode set (2 for usage errors, 0 after --help).
-bool parseOrExit(QCommandLineParser& parser, const QStringList& args, int& exitCode);
+// with exitCode set (2 for usage errors, 0 after --help). The usage line names
+// the command as typed ("corvane new"), not the path of the program. With
+// negativeNumbers, an argument such as "-3" is a number, not an option: read
+// the arguments back with positionalArguments() below.
+bool parseOrExit(QCommandLineParser& parser, const QStringList& args, int& exitCode, bool negativeNumbers = false);
+QStringList positionalArguments(const QCommandLineParser& parser);
 
 // Message boxes become stderr lines: "TITLE: TEXT". Questions get the answers
 // queued with queue(), else the first button; text questions get nullopt.

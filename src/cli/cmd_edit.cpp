@@ -35,6 +35,26 @@ std::optional<int> segmentNumber(const QString& text)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
+// A segment number must name a segment of the file; the editor would never
+// let the selection reach beyond it, so a script may not either.
+std::optional<QString> outsideSession(int n, int count, const QString& file)
+{
+    if (n >= 1 && n <= count)
+        return std::nullopt;
+    return QStringLiteral("segment %1 is outside %2, which has segments 1 to %3").arg(n).arg(file).arg(count);
+}
+
+std::optional<QString> badRange(int start, int end, int count, const QString& file)
+{
+    if (auto outside = outsideSession(start, count, file))
+        return outside;
+    if (auto outside = outsideSession(end, count, file))
+        return outside;
+    if (start > end)
+        return QStringLiteral("the start %1 lies after the end %2").arg(start).arg(end);
+    return std::nullopt;
+}
+
 int refused(const PromptMessage& message)
 {
     printError(message.title, message.text);
@@ -111,6 +131,8 @@ int paste(const QString& path, const SegmentTable& table, int editorSegment, con
     SegmentTable other;
     if (!openSession(otherPath, other))
         return ExitFailed;
+    if (const auto bad = badRange(start, finish, static_cast<int>(other.size()), otherPath))
+        return usageError(*bad);
     const SessionState selection = selectionOf(other, start, finish);
     int s = selection.selectionStart;
     int e = selection.selectionFinish;
@@ -135,10 +157,10 @@ int runEdit(const QStringList& args)
     parser.addPositionalArgument(QStringLiteral("OPERATION"), QStringLiteral("delete, insert-row or paste, with its numbers."));
     parser.addOption({QStringLiteral("from"), QStringLiteral("Session file to copy from (paste)."), QStringLiteral("OTHER")});
     int exitCode = ExitOk;
-    if (!parseOrExit(parser, args, exitCode))
+    if (!parseOrExit(parser, args, exitCode, true))
         return exitCode;
 
-    const QStringList positional = parser.positionalArguments();
+    const QStringList positional = positionalArguments(parser);
     if (positional.size() < 2)
         return usageError();
     const QString path = positional[0];
@@ -160,8 +182,14 @@ int runEdit(const QStringList& args)
     SegmentTable table;
     if (!openSession(path, table))
         return ExitFailed; // a malformed file is never rewritten
-    if (operation == QLatin1String("delete"))
+    const int count = static_cast<int>(table.size());
+    if (operation == QLatin1String("delete")) {
+        if (const auto bad = badRange(numbers[0], numbers[1], count, path))
+            return usageError(*bad);
         return deleteRange(path, table, numbers[0], numbers[1]);
+    }
+    if (const auto bad = outsideSession(numbers[0], count, path))
+        return usageError(*bad);
     if (operation == QLatin1String("insert-row"))
         return insertRow(path, table, numbers[0]);
     return paste(path, table, numbers[0], parser.value(QStringLiteral("from")), numbers[1], numbers[2]);

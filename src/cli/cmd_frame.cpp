@@ -95,9 +95,9 @@ int runFrame(const QStringList& args)
     parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("marker, live or run"));
     parser.addPositionalArgument(QStringLiteral("args"), QStringLiteral("FILE SEG [start|finish]"), QStringLiteral("[args...]"));
     int exitCode = ExitOk;
-    if (!parseOrExit(parser, args, exitCode))
+    if (!parseOrExit(parser, args, exitCode, true))
         return exitCode;
-    const QStringList positional = parser.positionalArguments();
+    const QStringList positional = positionalArguments(parser);
     const QString kind = positional.value(0);
     const QStringList rest = positional.mid(1);
     if (kind == QLatin1String("marker") && rest.isEmpty()) {

@@ -19,13 +19,14 @@ int runNew(const QStringList& args)
     parser.addPositionalArgument(QStringLiteral("COUNT"), QStringLiteral("Number of segments, 1 to 500."));
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("Session file to write."), QStringLiteral("FILE")});
     int exitCode = ExitOk;
-    if (!parseOrExit(parser, args, exitCode))
+    if (!parseOrExit(parser, args, exitCode, true))
         return exitCode;
-    if (parser.positionalArguments().size() != 1 || !parser.isSet(QStringLiteral("output"))) {
+    const QStringList positional = positionalArguments(parser);
+    if (positional.size() != 1 || !parser.isSet(QStringLiteral("output"))) {
         printError({}, QStringLiteral("usage: corvane new COUNT -o FILE"));
         return ExitUsage;
     }
-    const double count = leadingNumber(parser.positionalArguments().constFirst());
+    const double count = leadingNumber(positional.constFirst());
     if (count < 1 || count > kMaxSegments) {
         const PromptMessage m = count < 1 ? SessionMessages::tooFewSegments() : SessionMessages::tooManySegments();
         printError(m.title, m.text);

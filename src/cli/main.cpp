@@ -19,20 +19,65 @@ std::vector<CliCommand>& commandRegistry()
     return commands;
 }
 
-bool parseOrExit(QCommandLineParser& parser, const QStringList& args, int& exitCode)
+namespace {
+
+// A negative number travels through the parser behind this sign, which no
+// option starts with, and gets its "-" back afterwards.
+const QChar kNegativeMark(0x2212);
+
+bool isNegativeNumber(const QString& arg)
+{
+    if (arg.size() < 2 || arg[0] != u'-')
+        return false;
+    bool numeric = false;
+    arg.mid(1).toDouble(&numeric);
+    return numeric && arg[1].isDigit();
+}
+
+// Qt's help names the program by the path it was started with.
+QString commandHelpText(const QCommandLineParser& parser, const QString& command)
+{
+    QString text = parser.helpText();
+    const QString program = QCoreApplication::arguments().value(0);
+    if (!program.isEmpty() && text.contains(program))
+        text.replace(text.indexOf(program), program.size(), command);
+    return text;
+}
+
+} // namespace
+
+bool parseOrExit(QCommandLineParser& parser, const QStringList& args, int& exitCode, bool negativeNumbers)
 {
     parser.addHelpOption();
-    if (!parser.parse(args)) {
-        QTextStream(stderr) << parser.errorText() << "\n\n" << parser.helpText();
+    QStringList marked = args;
+    if (negativeNumbers) {
+        for (qsizetype i = 1; i < marked.size(); ++i) {
+            if (isNegativeNumber(marked[i]))
+                marked[i] = kNegativeMark + marked[i].mid(1);
+        }
+    }
+    const QString command = args.value(0);
+    if (!parser.parse(marked)) {
+        QTextStream(stderr) << parser.errorText() << "\n\n" << commandHelpText(parser, command);
         exitCode = ExitUsage;
         return false;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        QTextStream(stdout) << parser.helpText();
+        QTextStream(stdout) << commandHelpText(parser, command);
         exitCode = ExitOk;
         return false;
     }
     return true;
+}
+
+QStringList positionalArguments(const QCommandLineParser& parser)
+{
+    QStringList arguments = parser.positionalArguments();
+    for (QString& arg : arguments) {
+        if (arg.startsWith(kNegativeMark))
+            arg = u'-' + arg.mid(1);
+    }
+    return arguments;
 }
 
 PromptAnswer StderrPrompt::ask(const PromptMessage& message)

@@ -133,3 +133,62 @@ TEST_F(CliFilesTest, AFileSharedWithTheUserKeepsItsOwner)
 }
 
 } // namespace
+
+TEST_F(CliFilesTest, NumbersOutsideTheSessionAreUsageErrorsThatNameThem)
+{
+    const QString file = userSession(QStringLiteral("five.KR2"), "RRRRR");
+    const QString other = userSession(QStringLiteral("other.KR2"), "RRR");
+    const QByteArray before = readFileBytes(file);
+    const auto outside = [&](int n, const QString& in) {
+        return QStringLiteral("segment %1 is outside %2, which has segments 1 to %3")
+            .arg(n)
+            .arg(in)
+            .arg(in == file ? 5 : 3);
+    };
+    const struct {
+        QStringList args;
+        QString detail;
+    } cases[] = {
+        {{QStringLiteral("delete"), QStringLiteral("0"), QStringLiteral("0")}, outside(0, file)},
+        {{QStringLiteral("delete"), QStringLiteral("7"), QStringLiteral("9")}, outside(7, file)},
+        {{QStringLiteral("delete"), QStringLiteral("2"), QStringLiteral("6")}, outside(6, file)},
+        {{QStringLiteral("delete"), QStringLiteral("4"), QStringLiteral("2")}, QStringLiteral("the start 4 lies after the end 2")},
+        {{QStringLiteral("delete"), QStringLiteral("-3"), QStringLiteral("2")}, outside(-3, file)},
+        {{QStringLiteral("delete"), QStringLiteral("--"), QStringLiteral("-3"), QStringLiteral("2")}, outside(-3, file)},
+        {{QStringLiteral("insert-row"), QStringLiteral("99")}, outside(99, file)},
+        {{QStringLiteral("insert-row"), QStringLiteral("0")}, outside(0, file)},
+        {{QStringLiteral("paste"), QStringLiteral("6"), QStringLiteral("--from"), other, QStringLiteral("1"), QStringLiteral("1")},
+         outside(6, file)},
+        {{QStringLiteral("paste"), QStringLiteral("1"), QStringLiteral("--from"), other, QStringLiteral("-1"), QStringLiteral("2")},
+         outside(-1, other)},
+        {{QStringLiteral("paste"), QStringLiteral("1"), QStringLiteral("--from"), other, QStringLiteral("3"), QStringLiteral("2")},
+         QStringLiteral("the start 3 lies after the end 2")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const ToolRun run = corvane(QStringList{QStringLiteral("edit"), file} + c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith(c.detail + QStringLiteral("\nusage: corvane edit FILE delete S E\n")))
+            << run.err.toStdString();
+        EXPECT_EQ(readFileBytes(file), before);
+    }
+}
+
+TEST_F(CliFilesTest, UsageTextsNameTheCommandNotTheProgramsPath)
+{
+    const struct {
+        QStringList args;
+        const char* usage;
+    } cases[] = {
+        {{QStringLiteral("new"), QStringLiteral("-3")}, "usage: corvane new COUNT -o FILE"},
+        {{QStringLiteral("new"), QStringLiteral("--nope")}, "Usage: corvane new [options] COUNT"},
+        {{QStringLiteral("edit"), QStringLiteral("--nope")}, "Usage: corvane edit [options] FILE OPERATION"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const ToolRun run = corvane(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.usage))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral(CORVANE_CLI))) << run.err.toStdString();
+    }
+}
