@@ -35,8 +35,11 @@ TEST(SegmentRecordLayout, FieldsRoundTripWithNegativeAndLatin1Values)
 TEST(EncodeSegment, WorkedExampleGivesTheDefaultDeviceBytes)
 {
     SegmentRecord work = defaultSegment();
-    work.CodeTime = work.CodeCh1Start = work.CodePitch = work.CodeScale = 0;
-    work.ModeFlags = 1;
+    // Every byte the encoding derives starts out wrong, the channel 2 low bits
+    // of ModeFlags included; SoftFlags and ActiveFlags are not its to derive.
+    work.CodeTime = work.CodeCh1Start = work.CodeCh1Finish = work.CodeBrite1 = work.CodeBrite2 = work.CodePitch =
+        work.CodeScale = work.CodeCh2Start = work.CodeCh2Finish = 0xA5;
+    work.ModeFlags = kModeDualLFOs | kModeCh2StartLowBit | kModeCh2FinishLowBit;
     EncodeSegment(work);
     EXPECT_EQ(work.deviceBytes(), defaultSegment().deviceBytes());
 }
