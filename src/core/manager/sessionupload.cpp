@@ -284,6 +284,10 @@ std::optional<SessionRecords> loadSessionForUpload(const QString& path, Prompt& 
 SessionUploadOutcome BuildSessionUpload(SessionUploadRequest& request, DeviceLink* link, Prompt& prompt)
 {
     QStringList& paths = *request.paths;
+    // The window answers during an upload: a second press of a send button
+    // while one is under way must not interleave a second image with it.
+    if (link && link->state().upload.active)
+        return SessionUploadOutcome::Stopped;
     // Frames queued on a closed port vanish; say so instead of reporting a send.
     if (!request.includeFile && (!link || !link->portOpen())) {
         prompt.ask(SessionUploadMessages::portNotOpen());

@@ -342,3 +342,26 @@ TEST_F(AlbumActionsTest, MakeIncFileWritesTheAlbumsIncludeFileInTheProgramFolder
     EXPECT_TRUE(text.startsWith("TopSeshnNum\tEqu\t1\r\n")) << text.toStdString();
     EXPECT_TRUE(port.wire().isEmpty());
 }
+
+TEST_F(SendAlbumTest, ASecondPressDuringTheUploadSendsNothingMore)
+{
+    setAlbum({session(QStringLiteral("a.KR2"), 40)});
+    QStringList againNames{QStringLiteral("a.KR2")};
+    QStringList againPaths = paths;
+    std::optional<SessionUploadOutcome> second;
+    tw.waiter.step = [&] {
+        link.PacingTick();
+        if (!second) {
+            SessionUploadRequest again;
+            again.names = &againNames;
+            again.paths = &againPaths;
+            again.area = UploadArea::Primary;
+            second = BuildSessionUpload(again, &link, tw.prompt);
+        }
+    };
+    ASSERT_EQ(send(UploadArea::Utility), SessionUploadOutcome::Sent);
+    EXPECT_EQ(second, SessionUploadOutcome::Stopped);
+    unitAfterWire();
+    EXPECT_EQ(log.count(QStringLiteral("UPLOAD_START")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("ADDRESS 8000")), 0);
+}
