@@ -1,0 +1,304 @@
+// EditorController, the session grid: showing the table, the rows and totals,
+// the selection, clicks, drags and keys on the grid and the segment slider.
+#include "ui/editor/editorcontroller.h"
+
+#include "editor/sessiongrid.h"
+#include "editor/valuekind.h"
+#include "ui/app/mainwindow.h"
+#include "ui/editor/bufferpanel.h"
+#include "ui/editor/editorinput.h"
+#include "ui/editor/gridpanel.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSlider>
+
+#include <algorithm>
+
+namespace corvane::ui {
+
+void EditorController::showSessionTable()
+{
+    SessionState& s = m_ws.session;
+    m_grid->sessionNameLabel()->setText(s.currentSessionName);
+    if (!s.tableShown)
+        return;
+    s.segmentInEditor = std::clamp(s.segmentInEditor, 1, std::max(s.segmentCount, 1));
+    QSlider* slider = m_grid->segmentSlider();
+    {
+        const QSignalBlocker block(slider);
+        slider->setMaximum(segmentSliderMaximum(s.segmentCount));
+        slider->setTickInterval(segmentSliderTickInterval(s.segmentCount));
+        slider->setValue(s.segmentInEditor);
+    }
+    m_top = std::min(m_top, std::max(s.segmentCount, 1));
+    LayoutMainWindow();
+    LoadSegmentIntoEditor(s.segmentInEditor);
+    FillGridRows(s.segmentInEditor);
+    UpdateTimeTrack();
+}
+
+void EditorController::ShowSegment(int n)
+{
+    SessionState& s = m_ws.session;
+    if (!s.tableShown)
+        return;
+    n = std::clamp(n, 1, std::max(s.segmentCount, 1));
+    if (n != s.segmentInEditor) {
+        CommitEditorToRecord(s.segmentInEditor); // the old segment keeps what the editor shows
+        LoadSegmentIntoEditor(n);
+    }
+    FillGridRows(n); // texts, and the colours that follow the editor and the selection
+}
+
+int EditorController::segmentOfRow(int row) const
+{
+    return std::clamp(m_top + row - 1, 1, std::max(m_ws.session.segmentCount, 1));
+}
+
+void EditorController::FillGridRows(int n)
+{
+    const SessionState& s = m_ws.session;
+    if (!s.tableShown)
+        return;
+    const int visible = m_ws.editor.visibleRows;
+    const int rows = filledRows(visible, s.segmentCount);
+    m_top = chooseTopRow(m_top, std::clamp(n, 1, s.segmentCount), visible, s.segmentCount);
+    const SegmentRange selection{s.selectionStart, s.selectionFinish};
+    int markerRow = 0;
+    for (int row = 1; row <= rows; ++row) {
+        const int segment = m_top + row - 1;
+        SegmentRecord record;
+        if (!m_ws.document.readSegment(segment, record))
+            continue;
+        GridRowCells cells = gridRowCells(record);
+        cells.role = rowRole(record, segment, s.segmentInEditor, selection);
+        const bool editorRow = segment == s.segmentInEditor;
+        m_grid->showRow(row, cells, editorRow && m_ws.editor.insertMarkActive);
+        if (editorRow)
+            markerRow = markerSegment(segment, record.kind()) - m_top + 1;
+    }
+    m_grid->placeMarker(markerRow >= 1 && markerRow <= rows ? markerRow : 0);
+    m_grid->setSelection(s.selectionStart, s.selectionFinish);
+}
+
+void EditorController::UpdateTimeTrack()
+{
+    if (!m_ws.session.tableShown)
+        return;
+    const TimeTrack track = computeTimeTrack(m_ws.document.readAllSegments(), m_ws.session.segmentInEditor);
+    m_grid->timeTrack(0)->setText(track.toSelected);
+    m_grid->timeTrack(1)->setText(track.total);
+}
+
+void EditorController::onGridHeightChanged()
+{
+    if (!m_ws.session.tableShown)
+        return;
+    if (m_grid->rowsForHeight() == m_ws.editor.visibleRows)
+        return;
+    CloseEditBoxes();
+    LayoutMainWindow();
+    ShowSegment(m_ws.session.segmentInEditor);
+}
+
+void EditorController::setSelection(int start, int finish)
+{
+    m_ws.session.selectionStart = start;
+    m_ws.session.selectionFinish = finish;
+    m_grid->setSelection(start, finish);
+}
+
+void EditorController::widenSelection()
+{
+    SessionState& s = m_ws.session;
+    const SegmentRange widened = widenOverBiofeedbackPairs(
+        {s.selectionStart, s.selectionFinish}, s.segmentCount, [this](int n) {
+            SegmentRecord record;
+            return m_ws.document.readSegment(n, record) ? record.kind() : SegmentKind::Regular;
+        });
+    setSelection(widened.start, widened.finish);
+}
+
+void EditorController::onCellPressed(int index, Qt::MouseButton)
+{
+    CloseEditBoxes();
+    m_anchor = segmentOfRow(index / kGridColumns + 1);
+    setSelection(m_anchor, m_anchor);
+    m_ws.editor.realtimeSendPending = false;
+}
+
+void EditorController::onCellDragged(int offsetPixels)
+{
+    CloseEditBoxes();
+    const int target = dragTarget(m_anchor, offsetPixels, m_grid->rowPitchPixels(), m_ws.session.segmentCount);
+    m_ws.editor.dragInProgress = true;
+    setSelection(std::min(m_anchor, target), std::max(m_anchor, target));
+    moveToSegment(target);
+    FillGridRows(m_ws.session.segmentInEditor);
+    m_ws.editor.dragInProgress = false;
+}
+
+void EditorController::onCellReleased()
+{
+    CloseEditBoxes();
+    widenSelection();
+    ShowSegment(m_grid->segmentSlider()->value());
+    if (m_ws.editor.realtimeSendPending) {
+        m_ws.editor.realtimeSendPending = false;
+        SendEditorSegment();
+    }
+}
+
+void EditorController::onCellClicked(int index)
+{
+    SessionState& s = m_ws.session;
+    m_handlingGridClick = true;
+    widenSelection();
+    if (m_entry->isVisible())
+        commitEntry();
+    const int segment = segmentOfRow(index / kGridColumns + 1);
+    const bool segmentChanged = segment != s.segmentInEditor;
+    QSlider* slider = m_grid->segmentSlider();
+    if (segment == slider->value())
+        ShowSegment(segment);
+    moveToSegment(segment);
+    // An auxiliary editor that committed its record may have moved the editor.
+    for (int guard = 0; guard < 3 && CloseAuxEditors(); ++guard)
+        moveToSegment(segment);
+    const int column = index & 15;
+    m_ws.editor.currentParam = column;
+    hideDialog("fraSelctSegs");
+    hideDialog("fraSelctPort");
+    CloseAuxEditors();
+    m_handlingGridClick = false;
+
+    SegmentRecord record;
+    if (!m_ws.document.readSegment(segment, record))
+        return;
+    if (record.isRegular()) {
+        openParamEditing(column, true, segmentChanged);
+        return;
+    }
+    if (column == 0)
+        return;
+    switch (record.kind()) {
+    case SegmentKind::Biofeedback1:
+        if (m_hooks.editBiofeedback)
+            m_hooks.editBiofeedback(segment);
+        break;
+    case SegmentKind::Biofeedback2:
+        if (m_hooks.editBiofeedback)
+            m_hooks.editBiofeedback(segment - 1);
+        break;
+    case SegmentKind::Supplemental:
+        if (m_hooks.editSupplemental)
+            m_hooks.editSupplemental(segment);
+        break;
+    case SegmentKind::Regular: break;
+    }
+}
+
+void EditorController::onGridKey(int key, Qt::KeyboardModifiers)
+{
+    const SessionState& s = m_ws.session;
+    switch (key) {
+    case Qt::Key_Up: moveToSegment(s.segmentInEditor - 1); break;
+    case Qt::Key_Down: moveToSegment(s.segmentInEditor + 1); break;
+    case Qt::Key_PageUp: moveToSegment(s.segmentInEditor - m_ws.editor.visibleRows); break;
+    case Qt::Key_PageDown: moveToSegment(s.segmentInEditor + m_ws.editor.visibleRows); break;
+    case Qt::Key_Home: moveToSegment(1); break;
+    case Qt::Key_End: moveToSegment(s.segmentCount); break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: openParamEditing(std::clamp(m_ws.editor.currentParam, 0, kTimeParam)); break;
+    case Qt::Key_Escape: CloseEditBoxes(); break;
+    default: break;
+    }
+}
+
+void EditorController::moveToSegment(int n)
+{
+    const SessionState& s = m_ws.session;
+    if (!s.tableShown)
+        return;
+    n = std::clamp(n, 1, std::max(s.segmentCount, 1));
+    QSlider* slider = m_grid->segmentSlider();
+    if (slider->value() == n)
+        onSegmentSliderChanged(n);
+    else
+        slider->setValue(n);
+}
+
+void EditorController::onSegmentSliderChanged(int value)
+{
+    if (!m_ws.session.tableShown)
+        return;
+    hideDialog("fraSelctSegs");
+    hideDialog("fraSelctPort");
+    CloseAuxEditors();
+    ShowSegment(value);
+    UpdateTimeTrack();
+    m_ws.editor.realtimeSendPending = true;
+}
+
+bool EditorController::segmentSliderKey(QKeyEvent* event)
+{
+    const SessionState& s = m_ws.session;
+    QSlider* slider = m_grid->segmentSlider();
+    QLineEdit* typed = m_grid->typedSegment();
+    const int key = event->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        const StepModifier modifier = mods & Qt::ControlModifier ? StepModifier::Ctrl
+                                      : mods & Qt::ShiftModifier ? StepModifier::Shift
+                                                                  : StepModifier::None;
+        const SliderSteps steps = segmentSliderKeySteps(modifier, m_ws.editor.visibleRows, s.segmentCount);
+        slider->setPageStep(steps.page);
+        slider->setSingleStep(steps.line);
+        return false; // the slider moves by the steps just set
+    }
+    if (key == Qt::Key_Left || key == Qt::Key_Right) {
+        if (m_valueSlider->isVisible())
+            m_valueSlider->setFocus();
+        return true;
+    }
+    if (const int digit = digitOf(event); digit >= 0) {
+        typed->setText(appendSegmentDigit(typed->text(), digit, s.segmentCount));
+        typed->show();
+        typed->raise();
+        return true;
+    }
+    if (key == Qt::Key_Backspace) {
+        QString text = typed->text();
+        text.chop(1);
+        typed->setText(text);
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        commitTypedSegment();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        typed->hide();
+        typed->clear();
+        return true;
+    }
+    return false;
+}
+
+void EditorController::commitTypedSegment()
+{
+    QLineEdit* typed = m_grid->typedSegment();
+    const int n = typedSegmentNumber(typed->text());
+    typed->hide();
+    typed->clear();
+    if (n > 0)
+        moveToSegment(n);
+}
+
+} // namespace corvane::ui
