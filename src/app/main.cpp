@@ -19,6 +19,7 @@
 #include "ui/random/randomui.h"
 #include "ui/session/tableeditui.h"
 #include "ui/sound/soundui.h"
+#include "ui/timeline/timelineui.h"
 #include "ui/realtime/realtimeui.h"
 #include "ui/realtime/sensorui.h"
 
@@ -138,6 +139,7 @@ int main(int argc, char** argv)
     ui::installPrintUi(window);
     ui::SensorUi* sensorUi = ui::installSensorUi(window);
     ui::installRealtimeUi(window, *editorUi, sensorUi);
+    ui::installTimelineUi(window, *editorUi);
 
     window.applyWindowSettings();
     window.show();
