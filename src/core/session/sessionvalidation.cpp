@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace corvane {
 
@@ -16,7 +15,7 @@ SessionFault fault(SessionFault::Kind kind, const QString& detail, int record = 
     return {kind, record, detail};
 }
 
-QString number(qint64 n) { return QLocale::c().toString(n); }
+QString number(qint64 n) { return QString::number(n); }
 
 } // namespace
 

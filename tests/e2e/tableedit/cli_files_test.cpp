@@ -192,3 +192,54 @@ TEST_F(CliFilesTest, UsageTextsNameTheCommandNotTheProgramsPath)
         EXPECT_FALSE(run.err.contains(QStringLiteral(CORVANE_CLI))) << run.err.toStdString();
     }
 }
+
+TEST_F(CliFilesTest, EveryCommandRefusesWhatTheEditorsOpenRefusesWithTheSameMessage)
+{
+    const SegmentRecord r = regularSegment();
+    const SegmentRecord bf2 = specialSegment(SegmentKind::Biofeedback2);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        qint64 length; // the length of the file, made sparse beyond the bytes
+        const char* detail; // none: the file does not exist
+    } cases[] = {
+        {"long.KR2", packSessionRecords(std::vector<SegmentRecord>(501, r)), 501 * 45,
+         "It holds 501 segments; a session holds at most 500."},
+        {"huge.KR2", QByteArray(), qint64(2000000) * 45, "It holds 2000000 segments; a session holds at most 500."},
+        {"odd.KR2", QByteArray(46, '\x11'), 46, "It is 46 bytes long, not a whole number of 45-byte segments."},
+        {"kinds.KR2", packSessionRecords({r, bf2, r}), 3 * 45,
+         "Segment 2: a \"BF Seg2\" must directly follow its \"BF Seg1\"."},
+        {"missing.KR2", QByteArray(), 0, nullptr},
+    };
+    const QList<QStringList> commands{
+        {QStringLiteral("check")},
+        {QStringLiteral("show")},
+        {QStringLiteral("normalize")},
+        {QStringLiteral("edit"), QStringLiteral("insert-row"), QStringLiteral("1")},
+        {QStringLiteral("frame"), QStringLiteral("run"), QStringLiteral("1")},
+    };
+    for (const auto& c : cases) {
+        const QString file = path(QString::fromLatin1(c.name));
+        if (c.detail) {
+            writeFileBytes(file, c.bytes);
+            QFile::resize(file, c.length);
+            giveToOrdinaryUser(file);
+        }
+        const QString expected =
+            c.detail ? QStringLiteral("File read ERROR!: Improper file structure or file corrupt.\n%1\n%2\n"
+                                      "Use 'NEW FILE' as a starting file.\n")
+                           .arg(file, QString::fromLatin1(c.detail))
+                     : QStringLiteral("File read ERROR!: %1\nThe file does not exist.\n").arg(file);
+        for (QStringList args : commands) {
+            SCOPED_TRACE(std::string(c.name) + " " + args.join(u' ').toStdString());
+            args.insert(args[0] == QStringLiteral("frame") ? 2 : 1, file);
+            const ToolRun run = corvane(args);
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(run.err.toStdString(), expected.toStdString());
+            EXPECT_EQ(QFileInfo::exists(file), c.detail != nullptr);
+            EXPECT_EQ(QFileInfo(file).size(), c.length);
+            if (c.detail && c.length < 100000)
+                EXPECT_EQ(readFileBytes(file).left(c.bytes.size()), c.bytes);
+        }
+    }
+}
