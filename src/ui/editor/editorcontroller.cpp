@@ -24,7 +24,6 @@
 
 namespace corvane::ui {
 
-
 EditorController::EditorController(MainWindow& window)
     : QObject(&window), m_window(window), m_ws(window.workspace()), m_editor(m_ws.document, m_ws.editor)
 {
