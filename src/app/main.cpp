@@ -12,6 +12,7 @@
 #include "ui/app/edithistoryui.h"
 #include "ui/app/mainwindow.h"
 #include "ui/app/qtprompt.h"
+#include "ui/editor/auxeditorsui.h"
 #include "ui/editor/editorcontroller.h"
 #include "ui/link/linkui.h"
 #include "ui/manager/managerui.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv)
     ui::installEditHistoryUi(window);
     ui::installTableEditUi(window);
     ui::EditorController* editorUi = ui::installEditorUi(window);
+    ui::installAuxEditorsUi(window, *editorUi);
     const PortMapResult ports = portMapFromEnvironment(parser.values(QStringLiteral("port")));
     if (!ports.error.isEmpty()) {
         QMessageBox::warning(nullptr, QString::fromLatin1(kProgramTitle), ports.error);
