@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kLeftMargin = 44;   // frequency labels
 constexpr double kRightMargin = 8;
-constexpr double kTopMargin = 6;
+constexpr double kTopMargin = 9;
 constexpr double kAxisHeight = 16;   // time labels
 constexpr double kLaneGap = 4;
 constexpr double kMarkerHitPixels = 4;

@@ -1,0 +1,96 @@
+// corvane plot FILE.KR2 -o OUT.png [--width W] [--height H]: the session's
+// timeline graph, drawn by the editor's own painter, as a PNG of exactly W x H
+// pixels.
+
+#include "clicommand.h"
+#include "sessionio.h"
+
+#include "session/atomicfile.h"
+#include "session/sessionbuilder.h"
+#include "ui/timeline/painter/timelinepainter.h"
+
+#include <QBuffer>
+
+namespace corvane::cli {
+namespace {
+
+constexpr int kDefaultWidth = 1200;
+constexpr int kDefaultHeight = 400;
+// Small enough to stay readable, large enough for a poster, and far from the
+// sizes at which an image can no longer be allocated.
+constexpr int kMinSide = 200;
+constexpr int kMaxSide = 10000;
+
+// The value of a size option, or 0 (after the usage message) when it is no
+// whole number inside the limits.
+int sideOption(const QCommandLineParser& parser, const QString& name, int fallback)
+{
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok);
+    if (!ok || value < kMinSide || value > kMaxSide) {
+        printError({}, QStringLiteral("--%1 must be a whole number of pixels from %2 to %3, not \"%4\"")
+                           .arg(name)
+                           .arg(kMinSide)
+                           .arg(kMaxSide)
+                           .arg(parser.value(name)));
+        return 0;
+    }
+    return value;
+}
+
+int runPlot(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Draw the timeline graph of FILE (light frequencies over session time, with the brainwave "
+                       "bands and the 15-25 Hz flicker band) into a PNG image."));
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Session file (.KR2)."));
+    parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
+                      QStringLiteral("PNG file to write (replaced if it exists)."), QStringLiteral("OUT")});
+    parser.addOption({QStringLiteral("width"), QStringLiteral("Image width in pixels (default %1).").arg(kDefaultWidth),
+                      QStringLiteral("W")});
+    parser.addOption({QStringLiteral("height"),
+                      QStringLiteral("Image height in pixels (default %1).").arg(kDefaultHeight), QStringLiteral("H")});
+    int exitCode = ExitOk;
+    if (!parseOrExit(parser, args, exitCode))
+        return exitCode;
+    if (parser.positionalArguments().size() != 1 || parser.value(QStringLiteral("output")).isEmpty()) {
+        printError({}, QStringLiteral("usage: corvane plot FILE.KR2 -o OUT.png [--width W] [--height H]"));
+        return ExitUsage;
+    }
+    const int width = sideOption(parser, QStringLiteral("width"), kDefaultWidth);
+    const int height = sideOption(parser, QStringLiteral("height"), kDefaultHeight);
+    if (width == 0 || height == 0)
+        return ExitUsage;
+
+    std::vector<SegmentRecord> records;
+    if (!loadWellFormedSession(parser.positionalArguments().constFirst(), records))
+        return ExitFailed;
+    // The graph shows the session as opening makes it: durations from fresh device bytes.
+    normalizeRecords(records);
+
+    const QImage image = ui::renderTimelineImage(buildTimeline(records), QSize(width, height));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) {
+        printError(QStringLiteral("ERROR!"), QStringLiteral("The image could not be drawn."));
+        return ExitFailed;
+    }
+    const QString out = parser.value(QStringLiteral("output"));
+    const FileResult written = replaceFileContents(out, png);
+    if (!written) {
+        printError(QStringLiteral("File write ERROR!"), written.error);
+        return ExitFailed;
+    }
+    return ExitOk;
+}
+
+const CliCommandRegistration registerPlot(QStringLiteral("plot"),
+                                          QStringLiteral("draw a session's timeline graph into a PNG image"), runPlot,
+                                          true);
+
+} // namespace
+} // namespace corvane::cli
