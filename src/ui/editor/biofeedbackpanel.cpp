@@ -58,7 +58,7 @@ ClickLabel* valueBox(QWidget* parent, const QString& name)
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(56);
+    label->setMinimumWidth(36);
     label->setCursor(Qt::PointingHandCursor);
     return label;
 }
@@ -88,6 +88,8 @@ BiofeedbackPanel::BiofeedbackPanel(QWidget* parent) : QFrame(parent)
     auto* grid = new QWidget(this);
     buildColumns(grid);
     layout->addWidget(grid);
+    // Room for the value slider under the finish row.
+    layout->addSpacing(QSlider(Qt::Horizontal).sizeHint().height() + 8);
 
     auto* sensitivities = new QWidget(this);
     buildSensitivities(sensitivities);
@@ -114,19 +116,21 @@ BiofeedbackPanel::BiofeedbackPanel(QWidget* parent) : QFrame(parent)
     connect(m_insert, &QPushButton::clicked, this, &BiofeedbackPanel::insertClicked);
     connect(send, &QPushButton::clicked, this, &BiofeedbackPanel::sendClicked);
 
-    // Floating editors, placed under the field they edit.
-    m_valueSlider = new QSlider(Qt::Horizontal, this);
+    // Floating editors, placed under the field they edit. They float over the
+    // whole window, so that the panel's edge does not cut them off.
+    QWidget* host = parent ? parent->window() : this;
+    m_valueSlider = new QSlider(Qt::Horizontal, host);
     m_valueSlider->setObjectName(QStringLiteral("sldrKvctrl"));
     m_valueSlider->setFixedWidth(220);
     m_valueSlider->hide();
     connect(m_valueSlider, &QSlider::valueChanged, this, &BiofeedbackPanel::onValueSlider);
-    m_entry = new QLineEdit(this);
+    m_entry = new QLineEdit(host);
     m_entry->setObjectName(QStringLiteral("txtBFVals"));
     m_entry->setFixedWidth(80);
     m_typed = new SliderEntry(m_valueSlider, m_entry, this);
     connect(m_typed, &SliderEntry::committed, this, &BiofeedbackPanel::commitTypedValue);
 
-    m_sensitivitySlider = new QSlider(Qt::Horizontal, this);
+    m_sensitivitySlider = new QSlider(Qt::Horizontal, host);
     m_sensitivitySlider->setObjectName(QStringLiteral("HsldrSenstv"));
     m_sensitivitySlider->setRange(0, kSensitivitySteps - 1);
     m_sensitivitySlider->setPageStep(4);
@@ -134,7 +138,7 @@ BiofeedbackPanel::BiofeedbackPanel(QWidget* parent) : QFrame(parent)
     m_sensitivitySlider->hide();
     connect(m_sensitivitySlider, &QSlider::valueChanged, this, &BiofeedbackPanel::onSensitivitySlider);
 
-    m_sensorList = new QListWidget(this);
+    m_sensorList = new QListWidget(host);
     m_sensorList->setObjectName(QStringLiteral("lstKvctrl"));
     for (const char* name : kListedSensors)
         m_sensorList->addItem(QString::fromLatin1(name));
@@ -142,7 +146,7 @@ BiofeedbackPanel::BiofeedbackPanel(QWidget* parent) : QFrame(parent)
     m_sensorList->hide();
     connect(m_sensorList, &QListWidget::itemClicked, this, &BiofeedbackPanel::onSensorChosen);
 
-    buildStandAlonePanel();
+    buildStandAlonePanel(host);
     m_settings = decodeBiofeedbackBlock(buildBiofeedbackBlock({}));
     refreshFields();
 }
@@ -151,14 +155,18 @@ void BiofeedbackPanel::buildColumns(QWidget* box)
 {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(caption(tr("Control Sensor"), box, QStringLiteral("lblKvctrl_8")), 1, 0);
+    auto* sensorRow = caption(tr("Control Sensor"), box, QStringLiteral("lblKvctrl_8"));
+    sensorRow->setWordWrap(true);
+    grid->addWidget(sensorRow, 1, 0);
     grid->addWidget(caption(tr("Start"), box), 2, 0);
     grid->addWidget(caption(tr("Finish"), box), 3, 0);
     for (int f = 0; f < kBiofeedbackFunctions; ++f) {
         auto* head = caption(tr(kFunctionCaptions[f]), box, QStringLiteral("lblKvctrl_%1").arg(f));
         head->setAlignment(Qt::AlignCenter);
         head->setWordWrap(true);
+        head->setMinimumWidth(36);
         grid->addWidget(head, 0, f + 1);
+        grid->setColumnStretch(f + 1, 1);
         m_sensorLabels[f] = valueBox(box, QStringLiteral("lblKvctrl3_%1").arg(f));
         grid->addWidget(m_sensorLabels[f], 1, f + 1);
         connect(m_sensorLabels[f], &ClickLabel::clicked, this, [this, f] { chooseSensor(f); });
@@ -175,7 +183,7 @@ void BiofeedbackPanel::buildSensitivities(QWidget* box)
 {
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(caption(tr("Sensitivity Settings"), box, QStringLiteral("Label3")), 0, 0, 1, 7);
+    grid->addWidget(caption(tr("Sensitivity Settings"), box, QStringLiteral("Label3")), 0, 0, 1, 6);
     for (int k = 0; k < kSensitivityChannels; ++k) {
         grid->addWidget(caption(tr(kSensitivityCaptions[k]), box, QStringLiteral("lblSensSet_%1").arg(k)), 1, k);
         m_sensitivityLabels[k] = valueBox(box, QStringLiteral("lblSenstive_%1").arg(k));
@@ -188,19 +196,19 @@ void BiofeedbackPanel::buildSensitivities(QWidget* box)
     QFont underlined = more->font();
     underlined.setUnderline(true);
     more->setFont(underlined);
-    grid->addWidget(more, 2, 6);
-    grid->setColumnStretch(6, 1);
+    grid->addWidget(more, 3, 0, 1, 6);
     connect(more, &ClickLabel::clicked, this, [this] {
         closeFloatingEditors();
-        m_standAlone->move(twipsToPixels(45), twipsToPixels(1620));
+        const QPoint at = mapTo(m_standAlone->parentWidget(), QPoint(twipsToPixels(45), twipsToPixels(1620)));
+        m_standAlone->move(at);
         m_standAlone->show();
         m_standAlone->raise();
     });
 }
 
-void BiofeedbackPanel::buildStandAlonePanel()
+void BiofeedbackPanel::buildStandAlonePanel(QWidget* host)
 {
-    m_standAlone = new QFrame(this);
+    m_standAlone = new QFrame(host);
     m_standAlone->setObjectName(QStringLiteral("fraAdjBFbits"));
     m_standAlone->setFrameShape(QFrame::Box);
     m_standAlone->setAutoFillBackground(true);
@@ -228,6 +236,20 @@ void BiofeedbackPanel::buildStandAlonePanel()
     connect(okay, &QPushButton::clicked, m_standAlone, &QWidget::hide);
     m_standAlone->adjustSize();
     m_standAlone->hide();
+}
+
+void BiofeedbackPanel::floatUnder(QWidget* floating, QWidget* column, QWidget* row)
+{
+    QWidget* host = floating->parentWidget();
+    const int x = column->mapTo(host, QPoint(0, 0)).x();
+    const int y = row->mapTo(host, QPoint(0, row->height())).y();
+    floating->move(std::clamp(x, 0, std::max(host->width() - floating->width(), 0)), y);
+}
+
+void BiofeedbackPanel::hideEvent(QHideEvent* event)
+{
+    closeFloatingEditors();
+    QFrame::hideEvent(event);
 }
 
 void BiofeedbackPanel::showBlock(const BiofeedbackBytes& block)
@@ -283,9 +305,9 @@ void BiofeedbackPanel::editValue(int element)
     m_valueSlider->setValue(finish ? v.finish : v.start);
     m_editingElement = element;
 
-    ClickLabel* field = m_valueLabels[element];
-    const QPoint under = field->mapTo(this, QPoint(0, field->height()));
-    m_valueSlider->move(std::clamp(under.x(), 0, std::max(width() - m_valueSlider->width(), 0)), under.y());
+    // Under the column, below the finish row, whichever row is edited.
+    ClickLabel* finishField = m_valueLabels[function + kBiofeedbackFunctions];
+    floatUnder(m_valueSlider, m_valueLabels[element], finishField);
     m_valueSlider->show();
     m_valueSlider->raise();
     m_valueSlider->setFocus(Qt::MouseFocusReason);
@@ -327,9 +349,7 @@ void BiofeedbackPanel::chooseSensor(int function)
     const QString current = sensorDisplayName(m_settings.sensor[function]);
     const auto matches = m_sensorList->findItems(current, Qt::MatchExactly);
     m_sensorList->setCurrentItem(matches.isEmpty() ? nullptr : matches.first());
-    ClickLabel* label = m_sensorLabels[function];
-    const QPoint under = label->mapTo(this, QPoint(0, label->height()));
-    m_sensorList->move(std::clamp(under.x(), 0, std::max(width() - m_sensorList->width(), 0)), under.y());
+    floatUnder(m_sensorList, m_sensorLabels[function], m_sensorLabels[function]);
     m_sensorList->show();
     m_sensorList->raise();
 }
@@ -350,10 +370,7 @@ void BiofeedbackPanel::editSensitivity(int element)
     const int channel = sensitivityChannelOfElement(element);
     m_sensitivitySlider->setValue(m_settings.sensitivityStep[channel]);
     m_editingSensitivity = element;
-    ClickLabel* label = m_sensitivityLabels[element];
-    const QPoint under = label->mapTo(this, QPoint(0, label->height()));
-    m_sensitivitySlider->move(std::clamp(under.x(), 0, std::max(width() - m_sensitivitySlider->width(), 0)),
-                              under.y());
+    floatUnder(m_sensitivitySlider, m_sensitivityLabels[element], m_sensitivityLabels[element]);
     m_sensitivitySlider->show();
     m_sensitivitySlider->raise();
     m_sensitivitySlider->setFocus(Qt::MouseFocusReason);

@@ -50,10 +50,15 @@ signals:
     void sendClicked();
     void cancelClicked();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void buildColumns(QWidget* grid);
     void buildSensitivities(QWidget* box);
-    void buildStandAlonePanel();
+    void buildStandAlonePanel(QWidget* host);
+    // Places a floating editor at the left of `column`, under `row`.
+    void floatUnder(QWidget* floating, QWidget* column, QWidget* row);
     void editValue(int element);
     void onValueSlider(int value);
     void commitTypedValue(const QString& text);

@@ -61,6 +61,8 @@ SupplementalPanel::SupplementalPanel(QWidget* parent) : QFrame(parent)
     }
     m_checks[SpRatio]->setToolTip(tr("Set the ratio of the base binaral beat frequencies"));
     layout->addLayout(grid);
+    // Room for the slider under the labels.
+    layout->addSpacing(QSlider(Qt::Horizontal).sizeHint().height() + 4);
 
     auto* bottom = new QHBoxLayout;
     m_updateDefaults = new QCheckBox(tr("Update default sttings"), this);
@@ -81,18 +83,26 @@ SupplementalPanel::SupplementalPanel(QWidget* parent) : QFrame(parent)
     connect(m_buttons[1], &QPushButton::clicked, this, &SupplementalPanel::sendClicked);
     connect(m_buttons[2], &QPushButton::clicked, this, &SupplementalPanel::cancelClicked);
 
-    m_slider = new QSlider(Qt::Horizontal, this);
+    // The slider and its entry box float over the whole window.
+    QWidget* host = parent ? parent->window() : this;
+    m_slider = new QSlider(Qt::Horizontal, host);
     m_slider->setObjectName(QStringLiteral("sldrSpclValu"));
     m_slider->setFixedWidth(240);
     m_slider->hide();
     connect(m_slider, &QSlider::valueChanged, this, &SupplementalPanel::onSlider);
-    m_entry = new QLineEdit(this);
+    m_entry = new QLineEdit(host);
     m_entry->setObjectName(QStringLiteral("txtSpclValu"));
     m_entry->setFixedWidth(80);
     m_typed = new SliderEntry(m_slider, m_entry, this);
     m_typed->arrowStep = [this](Qt::KeyboardModifiers mods) { return arrowStep(mods); };
     connect(m_typed, &SliderEntry::committed, this, &SupplementalPanel::commitTyped);
     refresh();
+}
+
+void SupplementalPanel::hideEvent(QHideEvent* event)
+{
+    closeFloatingEditors();
+    QFrame::hideEvent(event);
 }
 
 void SupplementalPanel::showValues(const SupplementalValues& values)
@@ -146,8 +156,9 @@ void SupplementalPanel::editValue(int function)
     m_labels[function]->setText(supplementalValueText(function, m_values.value[function]));
     m_slider->setValue(m_values.value[function]);
     m_editing = function;
-    const QPoint under = m_labels[function]->mapTo(this, QPoint(0, m_labels[function]->height()));
-    m_slider->move(std::clamp(under.x(), 0, std::max(width() - m_slider->width(), 0)), under.y());
+    QWidget* host = m_slider->parentWidget();
+    const QPoint under = m_labels[function]->mapTo(host, QPoint(0, m_labels[function]->height()));
+    m_slider->move(std::clamp(under.x(), 0, std::max(host->width() - m_slider->width(), 0)), under.y());
     m_slider->show();
     m_slider->raise();
     m_slider->setFocus(Qt::MouseFocusReason);

@@ -45,6 +45,9 @@ signals:
     void sendClicked();
     void cancelClicked();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void onIncludeClicked(int function, bool checked);
     void editValue(int function);
