@@ -4,6 +4,7 @@
 #include "session/segmentencoding.h"
 #include "session/sessionfile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace corvane {
@@ -29,11 +30,13 @@ void SegmentRun::prepareRun(const std::vector<SegmentRecord>& records)
     m_stepDue = true;
     m_repeatCountdownActive = false;
     m_segmentRunActive = true;
+    m_segmentSent = false;
 }
 
 void SegmentRun::startSingle(SegmentRecord work, int segNum)
 {
     work.SegNum = static_cast<std::int16_t>(segNum);
+    m_firstSessionOffset = 0;
     prepareRun({work});
 }
 
@@ -49,6 +52,10 @@ void SegmentRun::startRange(const std::vector<SegmentRecord>& session, int first
         NormalizeSegment(record, n, context);
         records.push_back(record);
     }
+    m_firstSessionOffset = 0;
+    for (int n = 1; n < first && n <= static_cast<int>(session.size()); ++n)
+        if (session[n - 1].isRegular())
+            m_firstSessionOffset += playedTenths(session[n - 1]) / 10.0;
     prepareRun(records);
 }
 
@@ -101,11 +108,24 @@ void SegmentRun::sendRecord(SegmentRunHost& host)
     }
     runFile.close();
     host.queueRunSegment(record.deviceBytes());
+    m_segmentSessionStart = m_runIndex == 1 ? m_firstSessionOffset : m_segmentSessionStart + m_segmentDuration;
+    m_currentSegment = record.SegNum;
+    m_segmentSent = true;
     m_segmentDuration = record.isRegular() ? playedTenths(record) / 10.0 : 0.0;
     m_segmentStartTime = m_clock.seconds();
     host.runProgress(0);
     host.runningText(runningSegmentText(record.SegNum));
     ++m_runIndex;
+}
+
+std::optional<RunPosition> SegmentRun::position() const
+{
+    if (!m_segmentRunActive || m_repeatCountdownActive || !m_segmentSent)
+        return std::nullopt;
+    // Past its duration a segment waits for the next tick to hand over; the
+    // session time holds at its end meanwhile.
+    const double into = std::clamp(m_clock.seconds() - m_segmentStartTime, 0.0, m_segmentDuration);
+    return RunPosition{m_currentSegment, m_segmentSessionStart + into};
 }
 
 void SegmentRun::endOfPass(SegmentRunHost& host, const RunOptions& options)

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace corvane {
@@ -35,6 +36,14 @@ public:
     // The run is over (no repeat) or cancelled: run buttons enabled again; on a
     // natural end also the value slider hidden and the entry box emptied.
     virtual void runFinished(bool cancelled) = 0;
+};
+
+// Where a run stands: the segment being played and the session time, counted
+// from the start of the session (the played time of the segments before the
+// first one run, plus the time into the run).
+struct RunPosition {
+    int segment = 0;           // 0 for the buffer of a window with no session
+    double sessionSeconds = 0;
 };
 
 struct RunOptions {
@@ -57,6 +66,9 @@ public:
     void cancel(SegmentRunHost& host);
 
     bool active() const { return m_segmentRunActive; }
+    // The segment on the unit and the session time now; nothing when no run is
+    // active or the run waits in its repeat pause.
+    std::optional<RunPosition> position() const;
     bool repeatPauseActive() const { return m_repeatCountdownActive; }
     QString runFilePath() const { return m_runFilePath; }
 
@@ -76,6 +88,10 @@ private:
     double m_segmentDuration = 0;
     double m_repeatCountdown = 0;
     bool m_repeatCountdownActive = false;
+    double m_firstSessionOffset = 0;   // played seconds before the first segment run
+    double m_segmentSessionStart = 0;  // session time at which the current segment began
+    int m_currentSegment = 0;
+    bool m_segmentSent = false;
 };
 
 // "Running Segment -" followed by " 5" for segment 5, or by "Buffer" for 0.
