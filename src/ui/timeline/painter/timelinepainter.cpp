@@ -189,16 +189,24 @@ void Painter::ramp(const TimelineSegment& s, float from, float to, int briteFrom
     // A few straight pieces per segment: enough for the curve a linear ramp
     // makes on the logarithmic axis and for the brightness to change along it.
     const int pieces = std::clamp(static_cast<int>((x1 - x0) / 6), 1, 24);
-    QPointF previous(x0, m_g.yAt(from));
-    for (int i = 1; i <= pieces; ++i) {
+    QPointF points[25];
+    for (int i = 0; i <= pieces; ++i) {
         const double f = static_cast<double>(i) / pieces;
-        const QPointF next(x0 + (x1 - x0) * f, m_g.yAt(rampAt(from, to, f)));
+        points[i] = QPointF(x0 + (x1 - x0) * f, m_g.yAt(rampAt(from, to, f)));
+    }
+    if (!played || briteFrom == briteTo) {
+        // One strength for the whole ramp: one polyline.
         QColor c = played ? colour : QColor(120, 120, 120);
-        c.setAlpha(played ? alphaFor(rampAt(briteFrom, briteTo, f - 0.5 / pieces)) : 90);
-        QPen pen(c, played ? 2.0 : 1.0, played ? Qt::SolidLine : Qt::DotLine, Qt::FlatCap);
-        m_p.setPen(pen);
-        m_p.drawLine(previous, next);
-        previous = next;
+        c.setAlpha(played ? alphaFor(briteFrom) : 90);
+        m_p.setPen(QPen(c, played ? 2.0 : 1.0, played ? Qt::SolidLine : Qt::DotLine, Qt::FlatCap));
+        m_p.drawPolyline(points, pieces + 1);
+        return;
+    }
+    for (int i = 1; i <= pieces; ++i) {
+        QColor c = colour;
+        c.setAlpha(alphaFor(rampAt(briteFrom, briteTo, (i - 0.5) / pieces)));
+        m_p.setPen(QPen(c, 2.0, Qt::SolidLine, Qt::FlatCap));
+        m_p.drawLine(points[i - 1], points[i]);
     }
 }
 
@@ -320,8 +328,7 @@ void paintTimeline(QPainter& painter, QSizeF canvas, const Timeline& timeline, c
 QImage renderTimelineImage(const Timeline& timeline, QSize size, const TimelineHighlight& highlight)
 {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(kBackground);
-    QPainter painter(&image);
+    QPainter painter(&image); // the painting covers every pixel, the background first
     paintTimeline(painter, QSizeF(size), timeline, wholeSession(timeline.totalTenths), highlight);
     painter.end();
     return image;
