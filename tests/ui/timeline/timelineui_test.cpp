@@ -1,6 +1,7 @@
 #include "app/lifecycle.h"
 #include "support/fakedeviceport.h"
 #include "support/testworkspace.h"
+#include "ui/app/edithistoryui.h"
 #include "ui/app/mainwindow.h"
 #include "ui/editor/editorcontroller.h"
 #include "ui/editor/gridpanel.h"
@@ -27,6 +28,7 @@ protected:
     std::unique_ptr<ui::MainWindow> window;
     ui::EditorController* editor = nullptr;
     ui::TimelineUi* timeline = nullptr;
+    ui::EditHistoryUi* history = nullptr;
     QString path = tw.path(QStringLiteral("session.KR2"));
 
     void SetUp() override
@@ -34,6 +36,7 @@ protected:
         writeFileBytes(tw->folder.settingsFile(), firstRunSettings(0, {}));
         startUp(*tw, QSize(20000, 15000), {});
         window = std::make_unique<ui::MainWindow>(*tw);
+        history = ui::installEditHistoryUi(*window);
         editor = ui::installEditorUi(*window);
         timeline = ui::installTimelineUi(*window, *editor);
         window->show();
@@ -209,6 +212,13 @@ TEST_F(TimelineUiTest, EveryEditRedrawsAndChecksAgain)
     editor->moveToSegment(9);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(flicker[0]).center());
     EXPECT_EQ(tw->session.segmentInEditor, 3);
+
+    // Undo takes the change back, on the graph and in the checks.
+    history->undoAction()->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(readSession(path).at(2).Ch1FreqStart, 8.0f);
+    EXPECT_EQ(graph()->timeline().segments[2].ch1Start, 8.0f);
+    EXPECT_EQ(list->count(), 0);
 }
 
 TEST_F(TimelineUiTest, LiveFlickerWarningDoesNotHoldBackTheSend)
