@@ -9,6 +9,7 @@
 #include "link/devicelink.h"
 #include "linkserial/serialdeviceport.h"
 #include "manager/album.h"
+#include "manager/codeupload.h"
 #include "manager/managermessages.h"
 #include "manager/selectedname.h"
 #include "manager/sessionupload.h"
@@ -131,7 +132,15 @@ private:
     FrameRecorderPort& m_port;
 };
 
-int printFrames(SessionUploadRequest& request, StderrPrompt& prompt)
+// What a command sends on the link: its exit status, and the line printed
+// once the port has closed after a send that succeeded.
+struct Sent {
+    int exitCode = ExitFailed;
+    QString doneLine;
+};
+using SendOnLink = std::function<Sent(DeviceLink&)>;
+
+int printFrames(StderrPrompt& prompt, const SendOnLink& send)
 {
     FrameRecorderPort port;
     FramePrintingWaiter waiter(port);
@@ -140,9 +149,9 @@ int printFrames(SessionUploadRequest& request, StderrPrompt& prompt)
     waiter.link = &link;
     link.attachPort(port);
     link.OpenDevicePort();
-    const SessionUploadOutcome outcome = BuildSessionUpload(request, &link, prompt);
+    const Sent sent = send(link);
     waiter.flush();
-    return exitFor(outcome);
+    return sent.exitCode;
 }
 
 // The progress of the pacing tick as one line on stderr, redrawn in place.
@@ -156,7 +165,7 @@ void showProgress(const UploadProgressView& view, const UploadProgress& upload, 
     std::fflush(stderr);
 }
 
-int sendOverPort(const QString& portOption, SessionUploadRequest& request, StderrPrompt& prompt)
+int sendOverPort(const QString& portOption, StderrPrompt& prompt, const SendOnLink& send)
 {
     const int separator = portOption.indexOf(QLatin1Char('='));
     bool numeric = false;
@@ -180,18 +189,21 @@ int sendOverPort(const QString& portOption, SessionUploadRequest& request, Stder
     state.commPortNumber = portNumber;
     if (!link.openAt(DeviceBaud::Upload19200))
         return ExitFailed; // the link has told which port and why
-    const SessionUploadOutcome outcome = BuildSessionUpload(request, &link, prompt);
+    const Sent sent = send(link);
     link.CloseDevicePort();
     if (lastShown >= 0)
         std::fputs("\n", stderr);
-    if (outcome == SessionUploadOutcome::Sent || outcome == SessionUploadOutcome::Erased)
-        printOut(QStringLiteral("sent %1 to %2 on %3")
-                     .arg(outcome == SessionUploadOutcome::Erased ? QStringLiteral("the erase of the utility area")
-                                                                  : QStringLiteral("%1 sessions").arg(request.paths->size()),
-                          request.area == UploadArea::Primary ? QStringLiteral("the primary area")
-                                                              : QStringLiteral("the utility area"),
-                          ports.map.pathFor(portNumber)));
-    return exitFor(outcome);
+    if (sent.exitCode == ExitOk && !sent.doneLine.isEmpty())
+        printOut(sent.doneLine + QStringLiteral(" on ") + ports.map.pathFor(portNumber));
+    return sent.exitCode;
+}
+
+// Sends (or prints) with --port or --frames, whichever was given.
+int sendOrPrint(const QCommandLineParser& p, StderrPrompt& prompt, const SendOnLink& send)
+{
+    if (p.isSet(QStringLiteral("frames")))
+        return printFrames(prompt, send);
+    return sendOverPort(p.value(QStringLiteral("port")), prompt, send);
 }
 
 int runUpload(const QStringList& args)
@@ -242,9 +254,13 @@ int runUpload(const QStringList& args)
     StderrPrompt prompt;
     // The only question of an upload is the erase of the utility area.
     prompt.setDefaultAnswer(erase ? PromptAnswer::Yes : PromptAnswer::No);
-    if (frames)
-        return printFrames(request, prompt);
-    return sendOverPort(p.value(QStringLiteral("port")), request, prompt);
+    return sendOrPrint(p, prompt, [&request, &prompt, erase](DeviceLink& link) {
+        const SessionUploadOutcome outcome = BuildSessionUpload(request, &link, prompt);
+        const QString area = request.area == UploadArea::Primary ? QStringLiteral("the primary area")
+                                                                 : QStringLiteral("the utility area");
+        return Sent{exitFor(outcome), erase ? QStringLiteral("erased ") + area
+                                            : QStringLiteral("sent %1 sessions to %2").arg(request.paths->size()).arg(area)};
+    });
 }
 
 int runInclude(const QStringList& args)
@@ -281,12 +297,74 @@ int runInclude(const QStringList& args)
     return exitFor(outcome);
 }
 
+
+// "C0DEA4EA": the four bytes of the code-area message.
+std::optional<std::array<std::uint8_t, 4>> codeAreaValue(const QString& text)
+{
+    const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
+    if (text.size() != 8 || bytes.size() != 4 || bytes.toHex().compare(text.toLatin1(), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    std::array<std::uint8_t, 4> value{};
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 4, value.begin());
+    return value;
+}
+
+int runUploadCode(const QStringList& args)
+{
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Send a code image to the unit section by section, as \"UpLoad Code\" of the session manager does: "
+        "the session sections, the code sections and the default user preferences, as chosen (all three "
+        "when none is named). With --frames the frames are printed, one per line, instead of being sent."));
+    p.addPositionalArgument(QStringLiteral("IMAGE"), QStringLiteral("Code image (.kts)."), QStringLiteral("IMAGE.kts"));
+    p.addOption({QStringLiteral("sessions"), QStringLiteral("Send the session sections (\"Send Session Data\").")});
+    p.addOption({QStringLiteral("code"), QStringLiteral("Send the code sections (\"Send New Code\").")});
+    p.addOption({QStringLiteral("prefs"), QStringLiteral("Send the default user preferences.")});
+    p.addOption({QStringLiteral("code-area"), QStringLiteral("The code-area value, eight hexadecimal digits."),
+                 QStringLiteral("HEX8")});
+    p.addOption({QStringLiteral("port"), QStringLiteral("Send on port number N, the serial device PATH."), QStringLiteral("N=PATH")});
+    p.addOption({QStringLiteral("frames"), QStringLiteral("Print the frames instead of sending them.")});
+    int exitCode = ExitOk;
+    if (!parseOrExit(p, args, exitCode))
+        return exitCode;
+    const QString usageText = QStringLiteral(
+        "usage: corvane upload-code IMAGE.kts [--sessions] [--code] [--prefs] [--code-area HEX8] (--port N=PATH | --frames)");
+    const QStringList positional = p.positionalArguments();
+    if (positional.size() != 1 || p.isSet(QStringLiteral("frames")) == p.isSet(QStringLiteral("port")))
+        return usage(usageText);
+    std::array<std::uint8_t, 4> codeArea = kCodeAreaValue;
+    if (p.isSet(QStringLiteral("code-area"))) {
+        const auto value = codeAreaValue(p.value(QStringLiteral("code-area")));
+        if (!value)
+            return usage(QStringLiteral("--code-area takes eight hexadecimal digits, as C0DEA4EA."));
+        codeArea = *value;
+    }
+    CodeSendChoice choice{p.isSet(QStringLiteral("sessions")), p.isSet(QStringLiteral("code")),
+                          p.isSet(QStringLiteral("prefs"))};
+    if (!choice.sessions && !choice.code && !choice.preferences)
+        choice = CodeSendChoice{};
+    const QString image = positional[0];
+    if (!QFileInfo(image).isFile()) {
+        printError(QStringLiteral("File read ERROR!"), QStringLiteral("%1: no such file").arg(image));
+        return ExitFailed;
+    }
+    StderrPrompt prompt;
+    return sendOrPrint(p, prompt, [&](DeviceLink& link) {
+        const CodeSendOutcome outcome = SendCodeImageFile(link, image, choice, codeArea);
+        return Sent{outcome == CodeSendOutcome::Sent ? ExitOk : ExitFailed, QStringLiteral("sent %1").arg(image)};
+    });
+}
+
 const CliCommandRegistration uploadRegistration(
     QStringLiteral("upload"),
     QStringLiteral("upload ALBUM.KA2 --area primary|utility | --erase-utility: send an album to the unit"), runUpload);
 const CliCommandRegistration includeRegistration(
     QStringLiteral("include"), QStringLiteral("include ALBUM.KA2 -o FILE.inc: the include file of an album"),
     runInclude);
+const CliCommandRegistration uploadCodeRegistration(
+    QStringLiteral("upload-code"),
+    QStringLiteral("upload-code IMAGE.kts [--sessions] [--code] [--prefs]: send a code image to the unit"),
+    runUploadCode);
 
 } // namespace
 } // namespace corvane::cli

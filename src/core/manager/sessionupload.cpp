@@ -72,17 +72,6 @@ void removeEntry(SessionUploadRequest& request, int index)
         request.names->removeAt(index);
 }
 
-// Waits until the queue has drained and the port has put the last byte on the
-// line: whoever closes the port next discards what is still in its buffer.
-bool waitUntilSent(UploadSequence& upload, DeviceLink& link)
-{
-    if (!upload.waitUntilDrained())
-        return false;
-    DevicePort* port = link.port();
-    return link.waiter().waitUntil([port] { return !port || !port->isOpen() || port->bytesToWrite() < 1; },
-                                   link.state().abortWaits);
-}
-
 // Sends the utility area's erase: padding and a trailer of 0xFF at 0xCD80.
 SessionUploadOutcome sendErase(DeviceLink& link)
 {
@@ -90,7 +79,7 @@ SessionUploadOutcome sendErase(DeviceLink& link)
     UploadSequence upload(link);
     upload.start(uploadProgressName(UploadArea::Utility), dataMessageCount(bytes.size()));
     upload.queueSection(static_cast<std::uint16_t>(kSessionMemoryEnd - bytes.size()), bytes, kPadByte);
-    if (!waitUntilSent(upload, link)) {
+    if (!waitUntilUploadLeft(upload, link)) {
         upload.abort();
         return SessionUploadOutcome::Aborted;
     }
@@ -115,7 +104,7 @@ SessionUploadOutcome sendImage(DeviceLink& link, const std::vector<SessionRecord
     UploadSequence upload(link);
     upload.start(uploadProgressName(area), dataMessageCount(bytes.size()));
     upload.queueSection(address, bytes, kPadByte);
-    if (!waitUntilSent(upload, link)) {
+    if (!waitUntilUploadLeft(upload, link)) {
         upload.abort();
         return SessionUploadOutcome::Aborted;
     }
@@ -124,6 +113,16 @@ SessionUploadOutcome sendImage(DeviceLink& link, const std::vector<SessionRecord
 }
 
 } // namespace
+
+bool waitUntilUploadLeft(UploadSequence& upload, DeviceLink& link)
+{
+    if (!upload.waitUntilDrained())
+        return false;
+    // Whoever closes the port next discards what is still in its buffer.
+    DevicePort* port = link.port();
+    return link.waiter().waitUntil([port] { return !port || !port->isOpen() || port->bytesToWrite() < 1; },
+                                   link.state().abortWaits);
+}
 
 QString uploadProgressName(UploadArea area)
 {
