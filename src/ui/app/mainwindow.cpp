@@ -210,6 +210,9 @@ void MainWindow::buildMenus()
     addAction(serial, QStringLiteral("mnuViewRealTime"), tr("View Real Time Updates"));
     addAction(serial, QStringLiteral("mnuViewADC"), tr("View ADC Data"))->setCheckable(true);
     addAction(serial, QStringLiteral("mnuViewCode"), tr("View Buffer Codes"))->setCheckable(true);
+    serial->addSeparator();
+    addAction(serial, QStringLiteral("mnuRecordSensors"), tr("&Record Sensor Readings..."));
+    addAction(serial, QStringLiteral("mnuStopRecording"), tr("S&top Recording"));
 
     QMenu* tools = addMenu(QStringLiteral("mnuTools"), tr("&Utilities"));
     addAction(tools, QStringLiteral("mnuSeshnUtes"), tr("Session Manager"));
@@ -296,6 +299,18 @@ void MainWindow::buildProgressPanel()
     m_progressPanel->setObjectName(QStringLiteral("fraProgBar1"));
     m_progressPanel->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(m_progressPanel);
+    // The panel's caption is its window title, set by whoever shows it.
+    auto* caption = new QLabel(m_progressPanel);
+    caption->setObjectName(QStringLiteral("fraProgBar1Caption"));
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    caption->hide();
+    connect(m_progressPanel, &QWidget::windowTitleChanged, caption, [caption](const QString& title) {
+        caption->setText(title);
+        caption->setVisible(!title.isEmpty());
+    });
+    column->addWidget(caption);
     m_progressText = new QLabel(m_progressPanel);
     m_progressText->setObjectName(QStringLiteral("Label3a"));
     m_progressFile = new QLabel(m_progressPanel);
