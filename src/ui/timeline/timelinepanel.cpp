@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace corvane::ui {
 
 namespace {
@@ -27,7 +29,14 @@ TimelinePanel::TimelinePanel(QWidget* parent) : QFrame(parent)
     layout->addWidget(m_summary);
     m_findings = new QListWidget(this);
     m_findings->setObjectName(QStringLiteral("lstSessionChecks"));
-    m_findings->setMaximumHeight(m_findings->fontMetrics().height() * 5 + 8);
+    // Four findings in view; a long line ends in "..." and its tool tip holds all of it.
+    const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    m_findings->setIconSize(QSize(icon, icon));
+    const int row = std::max(m_findings->fontMetrics().height(), icon) + 4;
+    m_findings->setFixedHeight(row * 4 + 2 * m_findings->frameWidth());
+    m_findings->setUniformItemSizes(true);
+    m_findings->setTextElideMode(Qt::ElideRight);
+    m_findings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_findings->setToolTip(tr("Click a finding to show its segment in the editor"));
     layout->addWidget(m_findings);
     connect(m_findings, &QListWidget::itemClicked, this, &TimelinePanel::onFindingClicked);
@@ -48,7 +57,9 @@ void TimelinePanel::showSession(const std::vector<SegmentRecord>& records)
     for (const LintFinding& f : m_lint) {
         auto* item = new QListWidgetItem(f.level == LintLevel::Warning ? warning : info, formatFinding(f), m_findings);
         item->setData(kSegmentRole, f.segment);
-        item->setToolTip(f.code == QStringLiteral("flicker-15-25") ? flickerRiskExplanation() : formatFinding(f));
+        item->setToolTip(f.code == QStringLiteral("flicker-15-25")
+                             ? formatFinding(f) + QLatin1Char('\n') + flickerRiskExplanation()
+                             : formatFinding(f));
         warnings += f.level == LintLevel::Warning;
     }
     const int infos = static_cast<int>(m_lint.size()) - warnings;

@@ -282,6 +282,12 @@ TEST_F(TimelineUiTest, Screenshot)
     wheel(pointOn(4), 120 * 4);
     QCoreApplication::processEvents();
     ASSERT_TRUE(graph()->grab().save(QString(target).replace(QStringLiteral(".png"), QStringLiteral("-zoomed.png"))));
+
+    // The live warning as the editor shows it.
+    tw->deviceLink.attachPort(livePort);
+    ASSERT_TRUE(tw->realtime.switchOn());
+    typeChannel1Start(2, "18");
+    ASSERT_TRUE(window->grab().save(QString(target).replace(QStringLiteral(".png"), QStringLiteral("-warning.png"))));
 }
 
 } // namespace
