@@ -12,6 +12,13 @@ bool channel2InUse(const SegmentRecord& record)
     return (record.ActiveFlags & record.ModeFlags & 3) != 0;
 }
 
+namespace {
+
+// A damaged file can hold any float; the graph draws such a value at 0 Hz.
+float finiteOrZero(float value) { return std::isfinite(value) ? value : 0.0f; }
+
+} // namespace
+
 Timeline buildTimeline(const std::vector<SegmentRecord>& records)
 {
     Timeline timeline;
@@ -25,10 +32,10 @@ Timeline buildTimeline(const std::vector<SegmentRecord>& records)
         s.start = clock;
         if (r.isRegular()) {
             s.duration = playedTenths(r);
-            s.ch1Start = r.Ch1FreqStart;
-            s.ch1Finish = r.Ch1FreqFinish;
-            s.ch2Start = r.Ch2FreqStart;
-            s.ch2Finish = r.Ch2FreqFinish;
+            s.ch1Start = finiteOrZero(r.Ch1FreqStart);
+            s.ch1Finish = finiteOrZero(r.Ch1FreqFinish);
+            s.ch2Start = finiteOrZero(r.Ch2FreqStart);
+            s.ch2Finish = finiteOrZero(r.Ch2FreqFinish);
             s.brite1Start = r.Ch1BriteStart;
             s.brite1Finish = r.Ch1BriteFinish;
             s.brite2Start = r.Ch2BriteStart;
@@ -79,7 +86,7 @@ long long Timeline::finishOf(int segment) const
 
 double frequencyToUnit(double hertz)
 {
-    const double clamped = std::clamp(hertz, kScaleLowHz, kScaleHighHz);
+    const double clamped = std::isfinite(hertz) ? std::clamp(hertz, kScaleLowHz, kScaleHighHz) : kScaleLowHz;
     return std::log(clamped / kScaleLowHz) / std::log(kScaleHighHz / kScaleLowHz);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace corvane;
 using corvane::testing::regular;
 using corvane::testing::special;
@@ -43,6 +45,17 @@ TEST(Timeline, SegmentAtTime)
     EXPECT_EQ(buildTimeline({special(SegmentKind::Supplemental)}).segmentAt(0), 0);
 }
 
+TEST(Timeline, DamagedFrequenciesAreDrawnAtZero)
+{
+    SegmentRecord r = regular(8, 8);
+    r.Ch1FreqStart = std::nanf("");
+    r.Ch2FreqFinish = INFINITY;
+    const TimelineSegment s = buildTimeline({r}).segments[0];
+    EXPECT_EQ(s.ch1Start, 0.0f);
+    EXPECT_EQ(s.ch1Finish, 8.0f);
+    EXPECT_EQ(s.ch2Finish, 0.0f);
+}
+
 TEST(Timeline, Channel2IsInUseWithDualLFOsOrDualBinauralBeat)
 {
     const std::vector<std::tuple<std::uint8_t, std::uint8_t, bool>> cases{
@@ -60,7 +73,8 @@ TEST(Timeline, Channel2IsInUseWithDualLFOsOrDualBinauralBeat)
 
 TEST(FrequencyScale, LogarithmicFromHalfToFiftyHertz)
 {
-    const std::vector<std::pair<double, double>> cases{{0.5, 0.0}, {5.0, 0.5}, {50.0, 1.0}, {0.0, 0.0}, {51.1, 1.0}};
+    const std::vector<std::pair<double, double>> cases{{0.5, 0.0}, {5.0, 0.5}, {50.0, 1.0}, {0.0, 0.0}, {51.1, 1.0},
+                                                     {-3.0, 0.0}, {std::nan(""), 0.0}, {HUGE_VAL, 0.0}};
     for (const auto& [hz, unit] : cases)
         EXPECT_NEAR(frequencyToUnit(hz), unit, 1e-12) << hz;
     for (double hz : {0.5, 3.9, 8.0, 15.0, 25.0, 50.0})
