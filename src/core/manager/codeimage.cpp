@@ -148,6 +148,10 @@ SRecordConverter::LineResult SRecordConverter::readLine(const QString& line)
         m_result.notices.push_back(offBoundaryNotice(*address));
         return LineResult::Dropped;
     }
+    // A line below the section being converted would be filed, and sent, with
+    // that section: outside the unit's memory map or into the wrong section.
+    if (*address < sectionStart(m_type))
+        return fail(QStringLiteral("Incorrect address value for data!"));
     if (m_fill > 0 && *address - kLineBytes != m_record.loadAddress)
         flush();
     // The line's address decides its section: the type follows it over every

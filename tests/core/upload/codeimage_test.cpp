@@ -113,6 +113,7 @@ TEST(SRecordConversion, RefusalsNameWhatWasWrong)
         {{}, QStringLiteral("First line of file not <S0> type!")},
         {{QStringLiteral("S0"), s1(0x8020), s1(0xF600)}, QStringLiteral("Incorrect address value for data!")},
         {{QStringLiteral("S0"), QStringLiteral("S9")}, QStringLiteral("Incorrect address value for data!")},
+        {{QStringLiteral("S0"), s1(0x8000), s1(0xCE00), s1(0x8040), s1(0xF600)}, QStringLiteral("Incorrect address value for data!")},
         {{QStringLiteral("S0"), s1(0x8000), lower}, QStringLiteral("Non Hexidecimal character encountered!")},
         {{QStringLiteral("S0"), s1(0x8000), s1(0x8020), QStringLiteral("S9")}, QStringLiteral("Premature EOF encountered!")},
         {{QStringLiteral("S0"), s1(0x8000), s1(0x8020)}, QStringLiteral("No Core Data found!")},
