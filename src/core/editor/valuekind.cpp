@@ -122,6 +122,23 @@ QString sliderValueText(ValueKind kind, int value)
     }
 }
 
+QString valueWithUnit(ValueKind kind, int value)
+{
+    const QString text = sliderValueText(kind, value).trimmed();
+    switch (kind) {
+    case ValueKind::Frequency:
+    case ValueKind::Pitch: return text + QStringLiteral(" Hz");
+    default: return text;
+    }
+}
+
+QString rangeWithUnit(ValueKind kind)
+{
+    const SliderConfig config = sliderConfig(kind);
+    const QString low = sliderValueText(kind, config.minimum).trimmed();
+    return QStringLiteral("%1 to %2").arg(low, valueWithUnit(kind, config.maximum));
+}
+
 int sliderValueFromField(ValueKind kind, const QString& text)
 {
     const SliderConfig config = sliderConfig(kind);
@@ -191,6 +208,50 @@ EntryLimits entryLimits(ValueKind kind)
     return {};
 }
 
+namespace {
+
+// Seconds of a typed time: plain seconds ("90", "15.5") or minutes and seconds
+// ("1:30", "1:30.5"; an empty seconds part while typing counts as 0). Nothing
+// when the text is not a time, or its seconds part is 60 or more.
+std::optional<double> typedTimeSeconds(const QString& text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    bool ok = false;
+    if (colon < 0) {
+        const double seconds = text.toDouble(&ok);
+        return ok ? std::optional<double>(seconds) : std::nullopt;
+    }
+    const QString minutesText = text.left(colon);
+    const QString secondsText = text.mid(colon + 1);
+    const int minutes = minutesText.toInt(&ok);
+    if (!ok || minutes < 0)
+        return std::nullopt;
+    double seconds = 0;
+    if (!secondsText.isEmpty()) {
+        // At most two whole digits of seconds, then tenths.
+        const qsizetype whole = secondsText.indexOf(u'.') < 0 ? secondsText.size() : secondsText.indexOf(u'.');
+        if (whole > 2 || secondsText == QStringLiteral("."))
+            return std::nullopt;
+        seconds = secondsText.startsWith(u'.') ? (QStringLiteral("0") + secondsText).toDouble(&ok)
+                                               : secondsText.toDouble(&ok);
+        if (!ok || seconds >= 60)
+            return std::nullopt;
+    }
+    return minutes * 60.0 + seconds;
+}
+
+// The number a typed text stands for, in the units of its kind.
+std::optional<double> typedValue(ValueKind kind, const QString& text)
+{
+    if (kind == ValueKind::Time)
+        return typedTimeSeconds(text);
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> typeIntoEntry(ValueKind kind, const QString& text, QChar typed)
 {
     if (kind == ValueKind::SegmentNumber)
@@ -199,11 +260,23 @@ std::optional<QString> typeIntoEntry(ValueKind kind, const QString& text, QChar 
     if (typed == u'.') {
         if (kind == ValueKind::Brightness || kind == ValueKind::Pitch || text.contains(u'.'))
             return std::nullopt;
+    } else if (typed == u':') {
+        // Minutes and seconds: one ":" after the minutes' digits, before any ".".
+        if (kind != ValueKind::Time || text.isEmpty() || text.contains(u':') || text.contains(u'.'))
+            return std::nullopt;
     } else if (!isDigit) {
         return std::nullopt;
     }
     const QString next = text + typed;
     const double maximum = entryLimits(kind).maximum;
+    if (kind == ValueKind::Time && next.contains(u':')) {
+        const std::optional<double> seconds = typedTimeSeconds(next);
+        if (!seconds)
+            return std::nullopt;
+        if (*seconds > maximum)
+            return timeTextFromTenths(roundHalfEven(maximum * 10.0)).left(5); // "20:00"
+        return next;
+    }
     if (leadingNumber(next) > maximum)
         return shortestText(maximum);
     return next;
@@ -211,17 +284,25 @@ std::optional<QString> typeIntoEntry(ValueKind kind, const QString& text, QChar 
 
 std::optional<int> entryCommitValue(ValueKind kind, const QString& text)
 {
-    bool isNumber = false;
-    double value = text.toDouble(&isNumber);
-    if (!isNumber || kind == ValueKind::SegmentNumber)
+    const std::optional<double> typed = typedValue(kind, text);
+    if (!typed || kind == ValueKind::SegmentNumber)
         return std::nullopt;
     const EntryLimits limits = entryLimits(kind);
-    value = std::clamp(value, limits.minimum, limits.maximum);
+    const double value = std::clamp(*typed, limits.minimum, limits.maximum);
     switch (kind) {
     case ValueKind::Brightness: return roundHalfEven(value);
     case ValueKind::Pitch: return roundHalfEven(value) / 10 * 10;
     default: return roundHalfEven(value * 10.0);
     }
+}
+
+bool entryOutOfRange(ValueKind kind, const QString& text)
+{
+    const std::optional<double> typed = typedValue(kind, text);
+    if (!typed || kind == ValueKind::SegmentNumber)
+        return false;
+    const EntryLimits limits = entryLimits(kind);
+    return *typed < limits.minimum || *typed > limits.maximum;
 }
 
 } // namespace corvane

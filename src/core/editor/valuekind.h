@@ -72,6 +72,10 @@ int tenthsFromTimeText(const QString& text);
 
 // Text the field shows for slider value v.
 QString sliderValueText(ValueKind kind, int value);
+// Slider value v as the user reads it, with its unit: "12.5 Hz", "7", "450 Hz",
+// "1:30.0". The slider's whole range the same way: "0.5 to 50 Hz".
+QString valueWithUnit(ValueKind kind, int value);
+QString rangeWithUnit(ValueKind kind);
 // Slider value for a field's text, kept within the slider's range.
 int sliderValueFromField(ValueKind kind, const QString& text);
 
@@ -98,13 +102,19 @@ EntryLimits entryLimits(ValueKind kind);
 
 // A digit or "." typed into the box: the new text, or nullopt when the character
 // is refused (a second ".", any "." for brightness and pitch, anything else). A
-// text above the maximum becomes the maximum.
+// text above the maximum becomes the maximum. A time may also be typed as
+// minutes and seconds, "m:ss" or "m:ss.t": one ":" after the minutes, at most
+// two whole digits of seconds below 60.
 std::optional<QString> typeIntoEntry(ValueKind kind, const QString& text, QChar typed);
 
 // Committing the box: nullopt unless the text is a number; otherwise the slider
 // value (below the minimum the minimum; brightness rounded; pitch rounded and cut
-// down to a multiple of 10; frequency and time x 10, time typed in seconds).
+// down to a multiple of 10; frequency and time x 10, time typed in seconds or as
+// "m:ss" / "m:ss.t", so "1:30" is 90 seconds).
 std::optional<int> entryCommitValue(ValueKind kind, const QString& text);
+// The typed number lies outside the kind's limits, so committing it stores the
+// nearest limit instead (the user is told what was stored).
+bool entryOutOfRange(ValueKind kind, const QString& text);
 
 // The unit's rounding: to nearest, halves to even.
 int roundHalfEven(double value);

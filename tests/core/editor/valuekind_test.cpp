@@ -132,6 +132,66 @@ TEST(ValueKind, CommittedEntryBecomesASliderValue)
     EXPECT_FALSE(entryCommitValue(ValueKind::Frequency, QStringLiteral(".")));
 }
 
+TEST(ValueKind, TypedTimeTakesMinutesAndSeconds)
+{
+    struct Case {
+        const char* keys;
+        const char* text;            // what the box shows after the keys
+        std::optional<int> tenths;   // what committing it stores
+    } cases[] = {
+        {"1:30", "1:30", 900},     {"1:30.5", "1:30.5", 905}, {"0:05", "0:05", 50},
+        {"2:", "2:", 1200},        {"90", "90", 900},         {"1:7", "1:7", 670},
+        {"1:75", "1:7", 670},      // seconds of 60 or more are refused
+        {"1:123", "1:12", 720},    // two whole digits of seconds at most
+        {":3", "3", 30},           // no ":" before the minutes
+        {"1.5:", "1.5", 15},       // no ":" after a "."
+        {"1:2:3", "1:23", 830},    // one ":" only
+        {"25:00", "20:00", 12000}, // above 20 minutes the box shows the maximum
+        {"0:00", "0:00", 5},       // below half a second the minimum is stored
+    };
+    for (const Case& c : cases) {
+        const QString text = typeAll(ValueKind::Time, c.keys);
+        EXPECT_EQ(text, QString::fromLatin1(c.text)) << c.keys;
+        EXPECT_EQ(entryCommitValue(ValueKind::Time, text), c.tenths) << c.keys;
+    }
+    EXPECT_FALSE(typeIntoEntry(ValueKind::Frequency, QStringLiteral("1"), u':'));
+}
+
+TEST(ValueKind, OutOfRangeEntriesAreRecognised)
+{
+    struct Case {
+        ValueKind kind;
+        const char* text;
+        bool outOfRange;
+    } cases[] = {
+        {ValueKind::Frequency, "0.2", true}, {ValueKind::Frequency, "0.5", false},
+        {ValueKind::Pitch, "3", true},       {ValueKind::Pitch, "455", false},
+        {ValueKind::Time, "0:00", true},     {ValueKind::Time, "20:00", false},
+        {ValueKind::Time, "1200.5", true},   {ValueKind::Brightness, "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(entryOutOfRange(c.kind, QString::fromLatin1(c.text)), c.outOfRange) << c.text;
+}
+
+TEST(ValueKind, ValuesAndRangesCarryTheirUnits)
+{
+    struct Case {
+        ValueKind kind;
+        int value;
+        const char* text;
+        const char* range;
+    } cases[] = {
+        {ValueKind::Frequency, 125, "12.5 Hz", "0.5 to 50 Hz"},
+        {ValueKind::Brightness, 7, "7", "0 to 15"},
+        {ValueKind::Pitch, 450, "450 Hz", "40 to 600 Hz"},
+        {ValueKind::Time, 905, "1:30.5", "0:00.5 to 20:00.0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(valueWithUnit(c.kind, c.value), QString::fromLatin1(c.text));
+        EXPECT_EQ(rangeWithUnit(c.kind), QString::fromLatin1(c.range));
+    }
+}
+
 TEST(ValueKind, ShortestTextOfSinglePrecision)
 {
     EXPECT_EQ(shortestText(12.0f), QStringLiteral("12"));
