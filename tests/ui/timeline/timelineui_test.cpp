@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QTest>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -112,6 +113,22 @@ TEST_F(TimelineUiTest, ShownWithASessionAndHiddenByTheViewMenu)
     EXPECT_TRUE(timeline->panel()->isVisible());
     window->closeSession();
     EXPECT_FALSE(timeline->panel()->isVisible());
+}
+
+TEST_F(TimelineUiTest, ToolTipsNameTheSegmentAndExplainTheFlickerBand)
+{
+    openSession();
+    const ui::TimelineGeometry g = graph()->timelineGeometry();
+    const auto tipAt = [this](QPointF at) {
+        QHelpEvent help(QEvent::ToolTip, at.toPoint(), graph()->mapToGlobal(at.toPoint()));
+        QCoreApplication::sendEvent(graph(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const double x = (g.xAt(graph()->timeline().startOf(2)) + g.xAt(graph()->timeline().finishOf(2))) / 2;
+    EXPECT_EQ(tipAt({x, g.yAt(8)}), QStringLiteral("Segment 2: channel 1 8 Hz, channel 2 4 Hz"));
+    EXPECT_EQ(tipAt({x, g.yAt(20)}),
+              QStringLiteral("Segment 2: channel 1 8 Hz, channel 2 4 Hz\nFlashing light at about 3 Hz and above can "
+                             "provoke seizures in photosensitive people; 15 to 25 Hz is the most provocative range."));
 }
 
 TEST_F(TimelineUiTest, ClickOnTheGraphPutsThatSegmentInTheEditor)
