@@ -206,3 +206,50 @@ TEST_F(AlbumOnDisk, RefusalsOfTheCommandLine)
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("x.inc"))));
 }
+
+TEST(CodeOnSim, SRecordsConvertedAndUploadedLandAtTheirAddresses)
+{
+    QTemporaryDir dir;
+    // Two lines per section, a gap inside the code section, and the end at 0xF600.
+    QStringList lines{QStringLiteral("S0030000FC")};
+    const int starts[] = {0x8000, 0xCD80, 0xCE00, 0xCF00, 0xDE00, 0xF500, 0xF580};
+    auto lineAt = [](int address) {
+        QString hex;
+        for (int i = 0; i < 32; ++i)
+            hex += QStringLiteral("%1").arg((address + i * 7) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+        return QStringLiteral("S123%1").arg(address, 4, 16).toUpper() + hex + QStringLiteral("00");
+    };
+    for (const int start : starts)
+        lines << lineAt(start) << lineAt(start + 32);
+    lines << lineAt(0xF600) << QStringLiteral("S9030000FC");
+    const QString input = dir.filePath(QStringLiteral("unit.sx"));
+    writeFileBytes(input, lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+
+    const CliRun converted = runCli({QStringLiteral("srec"), input, QStringLiteral("-o"), dir.path()});
+    ASSERT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+    const QString image = dir.filePath(QStringLiteral("unit.kts"));
+    ASSERT_EQ(readFileBytes(image).size(), 8 * 71);
+
+    const QString dump = dir.filePath(QStringLiteral("memory.bin"));
+    QProcess sim;
+    sim.start(kCli, {QStringLiteral("sim"), QStringLiteral("--dump"), dump});
+    const QStringList first = readLines(sim, 1, 5000);
+    ASSERT_EQ(first.size(), 1);
+    const CliRun sent = runCli({QStringLiteral("upload-code"), image, QStringLiteral("--port"), QStringLiteral("2=") + first.front()});
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
+    // start; two session sections; three code sections and the preferences with the code-area
+    // message, the gapped code section as two runs.
+    const QStringList log = readLines(sim, 1 + 2 * 3 + 4 * 4 + 3, 20000);
+    EXPECT_EQ(log.count(QStringLiteral("UPLOAD_START")), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("ADDRESS CF00"))) << log.join(u'|').toStdString();
+    sim.terminate();
+    ASSERT_TRUE(sim.waitForFinished(5000));
+    EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("BAD_CHECKSUM")));
+    const QByteArray memory = readFileBytes(dump);
+    ASSERT_EQ(memory.size(), 65536);
+    for (const int start : starts) {
+        for (const int address : {start, start + 32})
+            EXPECT_EQ(memory.mid(address, 32).toHex().toUpper(), lineAt(address).mid(8, 64).toLatin1()) << address;
+    }
+    EXPECT_EQ(memory.mid(0xCE40, 0xC0), QByteArray(0xC0, '\xFF')); // the gap stays as it was
+}
