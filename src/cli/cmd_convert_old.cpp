@@ -31,7 +31,9 @@ int runConvertOld(const QStringList& args)
     }
     const QString folder = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
     if (!QFileInfo(folder).isDir()) {
-        printError(QStringLiteral("ERROR!"), QStringLiteral("%1 is not a folder").arg(folder));
+        printError(QStringLiteral("ERROR!"), QStringLiteral("%1\n%2").arg(folder, QFileInfo::exists(folder)
+                                                                                     ? QStringLiteral("It is not a folder.")
+                                                                                     : QStringLiteral("The folder does not exist.")));
         return ExitFailed;
     }
 
@@ -47,16 +49,18 @@ int runConvertOld(const QStringList& args)
         return ExitFailed;
     }
     const QString list = conversionListFile(scratch.path());
-    if (BuildConversionList(folder, list, prompt) < 0)
+    ConversionReport albums;
+    if (BuildConversionList(folder, list, prompt, &albums) < 0)
         return ExitFailed;
     const ConversionReport report = ConvertOldSessions(list, prompt, [](int index, int total, const QString& path) {
         printOut(QStringLiteral("[%1/%2] %3").arg(index).arg(total).arg(QDir::toNativeSeparators(path)));
     });
+    const int skipped = report.malformed + report.failed + albums.malformed + albums.failed;
     printOut(QStringLiteral("converted: %1, kept: %2, skipped as malformed: %3")
-                 .arg(report.converted)
-                 .arg(report.declined)
-                 .arg(report.malformed + report.failed));
-    return report.malformed + report.failed > 0 ? ExitFailed : ExitOk;
+                 .arg(report.converted + albums.converted)
+                 .arg(report.declined + albums.declined)
+                 .arg(skipped));
+    return skipped > 0 ? ExitFailed : ExitOk;
 }
 
 const CliCommandRegistration registration(QStringLiteral("convert-old"),

@@ -141,8 +141,8 @@ ActionOutcome FileManager::runAction()
             uploadArea = kUtilityArea;
         outcome = sendAlbum();
     } else if (caption == ActionCaption::ConvertToKR2) {
-        BuildConversionList(folderPath, conversionListFile(m_folder.path), m_prompt);
-        conversionListBuilt = true;
+        // Cancelled at an old album's question: nothing is converted.
+        conversionListBuilt = BuildConversionList(folderPath, conversionListFile(m_folder.path), m_prompt) >= 0;
         outcome = ActionOutcome::Close;
     } else if (caption == ActionCaption::RenameFile) {
         outcome = renameFile();

@@ -194,18 +194,33 @@ QString conversionListFile(const QString& programFolder)
 
 namespace ConversionMessages {
 
-PromptMessage overwrite(const QString& baseName)
+PromptMessage overwrite(const QString& existing)
 {
     return {QStringLiteral("Convert 'Kro' sessions to 'Kr2' format"),
-            baseName + QStringLiteral("\rFile already exists !\rDo you wish to overwrite it?"),
+            QDir::toNativeSeparators(existing) + QStringLiteral("\rFile already exists !\rDo you wish to overwrite it?"),
             PromptIcon::Question, PromptButtons::YesNoCancel};
 }
 
-PromptMessage malformed(const QString& baseName)
+PromptMessage malformed(const QString& oldSession)
 {
     return {QStringLiteral("File read ERROR!"),
-            baseName + QStringLiteral("\r\nImproper file structure or file corrupt.\r\nSession file will be skipped"),
+            QDir::toNativeSeparators(oldSession)
+                + QStringLiteral("\r\nImproper file structure or file corrupt.\r\nSession file will be skipped"),
             PromptIcon::Exclamation, PromptButtons::OkCancel};
+}
+
+PromptMessage malformedAlbum(const QString& oldAlbum, const QString& reason)
+{
+    return {QStringLiteral("File read ERROR!"),
+            QDir::toNativeSeparators(oldAlbum) + QStringLiteral("\r\n") + reason
+                + QStringLiteral("\r\nAlbum file will be skipped"),
+            PromptIcon::Exclamation, PromptButtons::OkCancel};
+}
+
+PromptMessage writeFailed(const QString& target, const QString& reason)
+{
+    return {QStringLiteral("File write ERROR!"), QDir::toNativeSeparators(target) + QStringLiteral("\r") + reason,
+            PromptIcon::Exclamation, PromptButtons::Ok};
 }
 
 PromptMessage listUnreadable(const QString& error)
@@ -227,39 +242,108 @@ QStringList oldAlbumFiles(const QString& folder)
 
 namespace {
 
-// One old album -> its current album beside it. The old album is only read.
-void convertOldAlbum(const QString& oldAlbum, Prompt& prompt)
+// The most an old album of 100 session paths can sensibly take.
+constexpr qint64 kMaxOldAlbumSize = 100 * 1024;
+
+// The file a target name finds where letter case does not count (as on the
+// system the old files come from): the target itself, or a file whose name
+// differs from it only in case; empty when there is none.
+QString existingIgnoringCase(const QString& target)
 {
-    const QFileInfo info(oldAlbum);
-    const QString name = info.fileName();
-    const QString target = info.dir().filePath(withoutExtension(name, QStringLiteral(".KAL")) + QStringLiteral(".KA2"));
-    QFile in(oldAlbum);
-    if (!in.open(QIODevice::ReadOnly)) {
-        prompt.ask({QStringLiteral("File read ERROR!"), oldAlbum + QStringLiteral("\r") + in.errorString(),
-                    PromptIcon::Exclamation, PromptButtons::Ok});
-        return;
+    const QFileInfo info(target);
+    if (info.exists())
+        return target;
+    for (const QString& name : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return info.dir().filePath(name);
     }
-    if (QFileInfo::exists(target)
-        && prompt.ask(ConversionMessages::overwrite(baseOf(target))) != PromptAnswer::Yes)
-        return;
-    QByteArray out;
-    for (const QString& line : albumTextLines(in.readAll())) {
-        // An empty line would make the album unloadable; it names no session.
+    return {};
+}
+
+bool hasControlCharacters(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter)
+            return true;
+    }
+    return false;
+}
+
+// The reason an old album's lines are not paths of old sessions; empty when
+// they are. Empty lines name nothing and are passed over.
+QString oldAlbumFault(const QByteArray& bytes, const QStringList& lines)
+{
+    if (bytes.size() > kMaxOldAlbumSize)
+        return QStringLiteral("It is %1 bytes long, more than an album of old sessions can be.").arg(bytes.size());
+    int number = 0;
+    for (const QString& line : lines) {
+        ++number;
         if (line.isEmpty())
             continue;
-        out += convertedAlbumLine(line).toUtf8() + "\r\n";
+        if (hasControlCharacters(line) || !line.endsWith(QStringLiteral(".Kro"), Qt::CaseInsensitive))
+            return QStringLiteral("Line %1 is not the path of an old session (.Kro).").arg(number);
     }
-    if (const FileResult written = replaceFileContents(target, out); !written)
-        prompt.ask({QStringLiteral("File write ERROR!"), target + QStringLiteral("\r") + written.error,
-                    PromptIcon::Exclamation, PromptButtons::Ok});
+    return {};
+}
+
+enum class AlbumOutcome { Converted, Declined, Malformed, Failed, Cancelled };
+
+// One old album -> its current album beside it. The old album is only read.
+AlbumOutcome convertOldAlbum(const QString& oldAlbum, Prompt& prompt)
+{
+    const QFileInfo info(oldAlbum);
+    QString target = info.dir().filePath(withoutExtension(info.fileName(), QStringLiteral(".KAL")) + QStringLiteral(".KA2"));
+    QFile in(oldAlbum);
+    if (!in.open(QIODevice::ReadOnly)) {
+        const PromptMessage m = ConversionMessages::malformedAlbum(oldAlbum, in.errorString());
+        return prompt.ask(m) == PromptAnswer::Cancel ? AlbumOutcome::Cancelled : AlbumOutcome::Malformed;
+    }
+    const QByteArray bytes = in.read(kMaxOldAlbumSize + 1);
+    const QStringList lines = albumTextLines(bytes);
+    if (const QString fault = oldAlbumFault(bytes, lines); !fault.isEmpty()) {
+        const PromptMessage m = ConversionMessages::malformedAlbum(oldAlbum, fault);
+        return prompt.ask(m) == PromptAnswer::Cancel ? AlbumOutcome::Cancelled : AlbumOutcome::Malformed;
+    }
+    if (const QString existing = existingIgnoringCase(target); !existing.isEmpty()) {
+        const PromptAnswer answer = prompt.ask(ConversionMessages::overwrite(existing));
+        if (answer == PromptAnswer::Cancel)
+            return AlbumOutcome::Cancelled;
+        if (answer != PromptAnswer::Yes)
+            return AlbumOutcome::Declined;
+        target = existing; // replaced, not joined by a second name
+    }
+    QByteArray out;
+    for (const QString& line : lines) {
+        if (!line.isEmpty())
+            out += convertedAlbumLine(line).toUtf8() + "\r\n";
+    }
+    if (const FileResult written = replaceFileContents(target, out); !written) {
+        prompt.ask(ConversionMessages::writeFailed(target, written.error));
+        return AlbumOutcome::Failed;
+    }
+    return AlbumOutcome::Converted;
 }
 
 } // namespace
 
-int BuildConversionList(const QString& folder, const QString& listFile, Prompt& prompt)
+int BuildConversionList(const QString& folder, const QString& listFile, Prompt& prompt, ConversionReport* albums)
 {
-    for (const QString& album : oldAlbumFiles(folder))
-        convertOldAlbum(album, prompt);
+    ConversionReport albumReport;
+    for (const QString& album : oldAlbumFiles(folder)) {
+        switch (convertOldAlbum(album, prompt)) {
+        case AlbumOutcome::Converted: ++albumReport.converted; break;
+        case AlbumOutcome::Declined: ++albumReport.declined; break;
+        case AlbumOutcome::Malformed: ++albumReport.malformed; break;
+        case AlbumOutcome::Failed: ++albumReport.failed; break;
+        case AlbumOutcome::Cancelled: albumReport.cancelled = true; break;
+        }
+        if (albumReport.cancelled)
+            break;
+    }
+    if (albums)
+        *albums = albumReport;
+    if (albumReport.cancelled)
+        return -1; // the user ended the conversion: nothing is listed
 
     const QStringList sessions = oldSessionFiles(folder);
     QByteArray list;
@@ -283,10 +367,9 @@ ConversionReport convertOldSessionFiles(const QStringList& paths, Prompt& prompt
         const QString& path = paths[i];
         if (progress)
             progress(i + 1, total, path);
-        const QString base = baseOf(path);
-        const QString target = base + kSessionTargetExtension;
-        if (QFileInfo::exists(target)) {
-            const PromptAnswer answer = prompt.ask(ConversionMessages::overwrite(base));
+        QString target = baseOf(path) + kSessionTargetExtension;
+        if (const QString existing = existingIgnoringCase(target); !existing.isEmpty()) {
+            const PromptAnswer answer = prompt.ask(ConversionMessages::overwrite(existing));
             if (answer == PromptAnswer::Cancel) {
                 report.cancelled = true;
                 return report;
@@ -295,15 +378,18 @@ ConversionReport convertOldSessionFiles(const QStringList& paths, Prompt& prompt
                 ++report.declined;
                 continue;
             }
+            target = existing; // replaced, not joined by a second name
         }
         // The listed file itself is read (its extension may be in any case);
         // a malformed file leaves no target behind.
+        // One byte more than the longest usable old session shows a longer one.
         QFile in(path);
-        const QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+        const QByteArray bytes =
+            in.open(QIODevice::ReadOnly) ? in.read(qint64(kMaxSegments) * kOldSegmentRecordSize + 1) : QByteArray();
         const std::optional<QByteArray> converted = convertOldSessionBytes(bytes);
         if (!converted) {
             ++report.malformed;
-            if (prompt.ask(ConversionMessages::malformed(base)) == PromptAnswer::Cancel) {
+            if (prompt.ask(ConversionMessages::malformed(path)) == PromptAnswer::Cancel) {
                 report.cancelled = true;
                 return report;
             }
@@ -311,8 +397,7 @@ ConversionReport convertOldSessionFiles(const QStringList& paths, Prompt& prompt
         }
         if (const FileResult written = replaceFileContents(target, *converted); !written) {
             ++report.failed;
-            prompt.ask({QStringLiteral("File write ERROR!"), target + QStringLiteral("\r") + written.error,
-                        PromptIcon::Exclamation, PromptButtons::Ok});
+            prompt.ask(ConversionMessages::writeFailed(target, written.error));
             continue;
         }
         ++report.converted;

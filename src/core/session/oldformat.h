@@ -53,10 +53,12 @@ struct OldSegmentRecord {
 OldSegmentRecord unpackOldSegment(const std::uint8_t* bytes); // reads exactly 35 bytes
 std::array<std::uint8_t, kOldSegmentRecordSize> packOldSegment(const OldSegmentRecord& record);
 
-// An old file is usable when it holds at least one record and nothing else.
+// An old file is usable when it holds at least one record and nothing else,
+// and no more records than a session may hold.
 inline bool isWellFormedOldLength(qint64 length)
 {
-    return length >= kOldSegmentRecordSize && length % kOldSegmentRecordSize == 0;
+    return length >= kOldSegmentRecordSize && length % kOldSegmentRecordSize == 0
+           && length <= qint64(kMaxSegments) * kOldSegmentRecordSize;
 }
 
 // The whole table of an old session converted and normalized: the first segment
@@ -81,18 +83,16 @@ QStringList albumTextLines(const QByteArray& bytes);
 QString conversionListFile(const QString& programFolder); // program folder + "List2Conv.CLT"
 
 // The messages of the conversion, word for word.
+// Files are named with their extension.
 namespace ConversionMessages {
-PromptMessage overwrite(const QString& baseName);   // Yes / No / Cancel
-PromptMessage malformed(const QString& baseName);   // OK / Cancel
-PromptMessage listUnreadable(const QString& error); // "ERROR!"
+PromptMessage overwrite(const QString& existing);                          // Yes / No / Cancel
+PromptMessage malformed(const QString& oldSession);                        // OK / Cancel
+PromptMessage malformedAlbum(const QString& oldAlbum, const QString& reason); // OK / Cancel
+PromptMessage writeFailed(const QString& target, const QString& reason);
+PromptMessage listUnreadable(const QString& error);                        // "ERROR!"
 } // namespace ConversionMessages
 
-// BuildConversionList for folder F: every old album "*.KAL" of F is written as
-// F + its name without ".KAL" + ".KA2" (an existing one only after the
-// overwrite question), and the list file gets one quoted line per old session
-// "*.Kro" of F, then "End of List". Returns the number of old sessions listed,
-// or -1 when the list file cannot be written (after telling the user).
-int BuildConversionList(const QString& folder, const QString& listFile, Prompt& prompt);
+
 
 // The old sessions (*.Kro, any letter case) and old albums (*.KAL) of a folder,
 // sorted by name.
@@ -107,6 +107,17 @@ struct ConversionReport {
     bool cancelled = false;
     bool listComplete = false; // "End of List" was reached
 };
+
+// BuildConversionList for folder F: every old album "*.KAL" of F is written as
+// F + its name without ".KAL" + ".KA2" (an existing one, also one whose name
+// differs only in letter case, only after the overwrite question); an old
+// album whose lines are not paths of old sessions is reported and skipped, as
+// a malformed old session is. Then the list file gets one quoted line per old
+// session "*.Kro" of F, then "End of List". Returns the number of old
+// sessions listed, or -1 when the user cancelled or the list file cannot be
+// written (after telling the user). The albums' outcome goes to `albums`.
+int BuildConversionList(const QString& folder, const QString& listFile, Prompt& prompt,
+                        ConversionReport* albums = nullptr);
 
 // Per-file progress: index is 1-based over `total` files.
 using ConversionProgress = std::function<void(int index, int total, const QString& path)>;

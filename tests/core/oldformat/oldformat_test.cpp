@@ -208,7 +208,9 @@ TEST_F(OldFolder, ConvertsEveryListedSessionAndNeverTouchesTheOldFiles)
     EXPECT_FALSE(QFile::exists(path("long.Kr2")));
     ASSERT_EQ(prompt.messages.size(), 2u);
     EXPECT_EQ(prompt.messages[0].title, QStringLiteral("File read ERROR!"));
-    EXPECT_EQ(prompt.messages[0].text, path("long") + QStringLiteral("\r\nImproper file structure or file corrupt.\r\nSession file will be skipped"));
+    EXPECT_EQ(prompt.messages[0].text.toStdString(),
+              (path("long.Kro") + QStringLiteral("\r\nImproper file structure or file corrupt.\r\nSession file will be skipped"))
+                  .toStdString());
     EXPECT_EQ(prompt.messages[0].buttons, PromptButtons::OkCancel);
     EXPECT_EQ(readFileBytes(path("good.kro")), good);
     EXPECT_EQ(readFileBytes(path("short.Kro")), QByteArray(34, '\1'));
@@ -235,7 +237,8 @@ TEST_F(OldFolder, ExistingTargetsFollowTheOverwriteAnswer)
     EXPECT_EQ(readFileBytes(path("a.Kr2")), QByteArray("keep"));
     EXPECT_EQ(readFileBytes(path("b.Kr2")).size(), 90);
     EXPECT_EQ(readFileBytes(path("c.Kr2")), QByteArray("keep"));
-    EXPECT_EQ(prompt.messages[0].text, path("a") + QStringLiteral("\rFile already exists !\rDo you wish to overwrite it?"));
+    EXPECT_EQ(prompt.messages[0].text.toStdString(),
+              (path("a.Kr2") + QStringLiteral("\rFile already exists !\rDo you wish to overwrite it?")).toStdString());
     EXPECT_EQ(prompt.messages[0].buttons, PromptButtons::YesNoCancel);
 }
 
@@ -272,4 +275,86 @@ TEST_F(OldFolder, AnExistingCurrentAlbumIsReplacedOnlyOnYes)
     prompt.queue(PromptAnswer::Yes);
     BuildConversionList(dir.path(), path("List2Conv.CLT"), prompt);
     EXPECT_EQ(readFileBytes(path("trip.KA2")), QByteArray("C:\\x.Kr2\r\n"));
+}
+
+TEST_F(OldFolder, ATargetThatDiffersOnlyInLetterCaseIsAskedAboutAndReplaced)
+{
+    writeFileBytes(path("three.Kro"), oldSessionBytes(3));
+    writeFileBytes(path("three.KR2"), "mine");
+    writeFileBytes(path("trip.KAL"), "C:\\three.Kro\r\n");
+    writeFileBytes(path("TRIP.ka2"), "mine");
+    const QString list = path("List2Conv.CLT");
+
+    // No keeps both of the user's files and makes no second name beside them.
+    prompt.queue(PromptAnswer::No);
+    prompt.queue(PromptAnswer::No);
+    ASSERT_EQ(BuildConversionList(dir.path(), list, prompt), 1);
+    ConvertOldSessions(list, prompt);
+    ASSERT_EQ(prompt.messages.size(), 2u);
+    EXPECT_EQ(prompt.messages[0].text.toStdString(),
+              (path("TRIP.ka2") + QStringLiteral("\rFile already exists !\rDo you wish to overwrite it?")).toStdString());
+    EXPECT_EQ(prompt.messages[1].text.toStdString(),
+              (path("three.KR2") + QStringLiteral("\rFile already exists !\rDo you wish to overwrite it?")).toStdString());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{"three.KR2", "three.Kro", "TRIP.ka2", "trip.KAL"}));
+    EXPECT_EQ(readFileBytes(path("three.KR2")), QByteArray("mine"));
+
+    // Yes replaces them under their own names.
+    prompt.queue(PromptAnswer::Yes);
+    prompt.queue(PromptAnswer::Yes);
+    ASSERT_EQ(BuildConversionList(dir.path(), list, prompt), 1);
+    ConvertOldSessions(list, prompt);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{"three.KR2", "three.Kro", "TRIP.ka2", "trip.KAL"}));
+    EXPECT_EQ(readFileBytes(path("three.KR2")), *convertOldSessionBytes(oldSessionBytes(3)));
+    EXPECT_EQ(readFileBytes(path("TRIP.ka2")), QByteArray("C:\\three.Kr2\r\n"));
+}
+
+TEST_F(OldFolder, OldAlbumsWhoseLinesAreNotOldSessionPathsAreReportedAndSkipped)
+{
+    QByteArray junk(3000, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<char>((i * 7919 + 13) % 256);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    } cases[] = {
+        {"junk.KAL", junk, nullptr}, // whichever line comes first
+        {"text.KAL", "C:\\Old\\calm.Kro\r\nnotes about the trip\r\n", "Line 2 is not the path of an old session (.Kro)."},
+        {"ctrl.KAL", "C:\\Old\\c\x01lm.Kro\r\n", "Line 1 is not the path of an old session (.Kro)."},
+        {"huge.KAL", QByteArray(200 * 1024, 'a'), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString album = folder.filePath(QString::fromLatin1(c.name));
+        writeFileBytes(album, c.bytes);
+        prompt.clear();
+        ConversionReport albums;
+        EXPECT_EQ(BuildConversionList(folder.path(), folder.filePath(QStringLiteral("list")), prompt, &albums), 0);
+        EXPECT_EQ(albums.malformed, 1);
+        EXPECT_EQ(albums.converted, 0);
+        ASSERT_EQ(prompt.messages.size(), 1u);
+        EXPECT_EQ(prompt.last().title, QStringLiteral("File read ERROR!"));
+        EXPECT_EQ(prompt.last().buttons, PromptButtons::OkCancel);
+        EXPECT_TRUE(prompt.last().text.startsWith(album + QStringLiteral("\r\n")));
+        EXPECT_TRUE(prompt.last().text.endsWith(QStringLiteral("\r\nAlbum file will be skipped")));
+        if (c.reason)
+            EXPECT_TRUE(prompt.last().text.contains(QString::fromLatin1(c.reason))) << prompt.last().text.toStdString();
+        EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.KA2")}, QDir::Files), QStringList());
+    }
+
+    // Cancel at the question ends the conversion: nothing is listed.
+    writeFileBytes(path("text.KAL"), "notes\r\n");
+    writeFileBytes(path("a.Kro"), oldSessionBytes(1));
+    prompt.queue(PromptAnswer::Cancel);
+    EXPECT_EQ(BuildConversionList(dir.path(), path("List2Conv.CLT"), prompt), -1);
+    EXPECT_FALSE(QFile::exists(path("List2Conv.CLT")));
+}
+
+TEST(OldSessionConversion, MoreRecordsThanASessionMayHoldAreRefused)
+{
+    EXPECT_TRUE(convertOldSessionBytes(oldSessionBytes(500)));
+    EXPECT_FALSE(convertOldSessionBytes(oldSessionBytes(501)));
 }
