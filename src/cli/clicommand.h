@@ -59,7 +59,10 @@ private:
     bool m_hasDefault = false;
 };
 
+// Both print control characters (as those of binary junk named in an album)
+// escaped as \xNN, so that nothing reaches the terminal raw.
 void printError(const QString& title, const QString& text);
 void printOut(const QString& line); // stdout, one line
+QString escapedForTerminal(const QString& text, const QString& keep);
 
 } // namespace corvane::cli

@@ -19,7 +19,7 @@ int runAlbumCheck(const QStringList& args)
     parser.setApplicationDescription(QStringLiteral(
         "Print one line per session of the album with its upload size, then \"total: N\". Exit status 1 when "
         "the album does not fit the unit's session memory, holds more than 100 sessions, or names a session "
-        "that is missing."));
+        "that the upload would leave out (missing or not a well-formed session)."));
     parser.addPositionalArgument(QStringLiteral("check"), QStringLiteral("The subcommand."));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Album file (.KA2)."));
     int exitCode = ExitOk;
@@ -34,14 +34,14 @@ int runAlbumCheck(const QStringList& args)
     const AlbumFile album = readAlbumFile(albumPath);
     if (!album.exists || !album.error.isEmpty()) {
         printError(QStringLiteral("File read ERROR!"),
-                   album.exists ? album.error : QStringLiteral("%1: no such file").arg(albumPath));
+                   QStringLiteral("%1\n%2").arg(albumPath, album.exists ? album.error : QStringLiteral("The file does not exist.")));
         return ExitFailed;
     }
 
     // A line without a folder names a session beside the album.
     const QString albumFolder = QFileInfo(albumPath).absolutePath();
     QStringList sessions;
-    bool missing = false;
+    bool leftOut = false;
     for (const QString& line : album.lines) {
         if (line.isEmpty()) {
             const PromptMessage m = ManagerMessages::unexpectedSessionName();
@@ -50,9 +50,10 @@ int runAlbumCheck(const QStringList& args)
         }
         const SplitPath split = splitAtLastSeparator(line);
         const QString path = split.folder.isEmpty() ? buildSelectedPath(albumFolder, line) : line;
-        if (!QFileInfo(path).isFile()) {
-            printError(QStringLiteral("ERROR!"), QStringLiteral("%1: session file not found").arg(path));
-            missing = true;
+        // Each session the upload would leave out, with the upload's message.
+        if (const auto dropped = uploadDropMessage(path)) {
+            printError(dropped->title, dropped->text);
+            leftOut = true;
         }
         sessions << path;
         printOut(QStringLiteral("%1\t%2").arg(QDir::toNativeSeparators(path)).arg(sessionUploadSize(sessionFileLength(path))));
@@ -70,7 +71,7 @@ int runAlbumCheck(const QStringList& args)
         printError({}, m.text);
         return ExitFailed;
     }
-    return missing ? ExitFailed : ExitOk;
+    return leftOut ? ExitFailed : ExitOk;
 }
 
 const CliCommandRegistration registration(QStringLiteral("album"),

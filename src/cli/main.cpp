@@ -102,10 +102,25 @@ std::optional<QString> StderrPrompt::askText(const QString&, const QString&, con
     return std::nullopt;
 }
 
+QString escapedForTerminal(const QString& text, const QString& keep)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        const bool control = c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter;
+        if (!control || keep.contains(c))
+            shown += c;
+        else
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    }
+    return shown;
+}
+
 void printError(const QString& title, const QString& text)
 {
     QString flat = text;
     flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    flat = escapedForTerminal(flat, QStringLiteral("\n"));
     QTextStream err(stderr);
     if (title.isEmpty())
         err << flat << "\n";
@@ -115,7 +130,7 @@ void printError(const QString& title, const QString& text)
 
 void printOut(const QString& line)
 {
-    QTextStream(stdout) << line << "\n";
+    QTextStream(stdout) << escapedForTerminal(line, QStringLiteral("\t\n")) << "\n";
 }
 
 // Commands that draw text need fonts, and so a GUI application object; with no

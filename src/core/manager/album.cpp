@@ -1,5 +1,8 @@
 #include "manager/album.h"
 
+#include "manager/sessionuploadmessages.h"
+#include "session/sessionvalidation.h"
+
 #include "session/oldformat.h"
 #include "session/segmentrecord.h"
 
@@ -25,6 +28,16 @@ int albumUploadTotal(const QStringList& sessionPaths)
     for (const QString& path : sessionPaths)
         total += sessionUploadSize(sessionFileLength(path));
     return static_cast<int>(std::min<qint64>(total, std::numeric_limits<int>::max()));
+}
+
+std::optional<PromptMessage> uploadDropMessage(const QString& path)
+{
+    const SessionFault fault = readCheckedSession(path).fault;
+    if (!fault)
+        return std::nullopt;
+    if (fault.kind == SessionFault::Kind::Missing || fault.kind == SessionFault::Kind::NotAFile)
+        return SessionUploadMessages::sessionNotFound(path);
+    return SessionUploadMessages::sessionImproperFormat(path);
 }
 
 AlbumFile readAlbumFile(const QString& path)

@@ -2,9 +2,12 @@
 // The album: an ordered list of session files uploaded to the unit together.
 // Its file (".KA2") is text, one full session path per line, CR LF after each.
 
+#include "seams/prompt.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace corvane {
 
@@ -21,6 +24,11 @@ qint64 sessionFileLength(const QString& path);
 int albumUploadTotal(const QStringList& sessionPaths);
 // The total reaches the size of the session memory.
 inline bool isAlbumTooLarge(int total) { return total >= kSessionMemorySize; }
+
+// The message with which the upload leaves out the session at path ("... was
+// not found" or "... has improper format", "and will not be used!"), judged by
+// the one validation of session files; nothing for a session it sends.
+std::optional<PromptMessage> uploadDropMessage(const QString& path);
 
 struct AlbumFile {
     bool exists = false;

@@ -116,3 +116,89 @@ TEST(AlbumCheckCommand, RefusesAnAlbumTooLargeOrOfMoreThanAHundredSessions)
     writeFileBytes(album, albumFileBytes(many));
     EXPECT_EQ(corvaneCli({QStringLiteral("album"), QStringLiteral("check"), album}).exitCode, 0);
 }
+
+TEST(AlbumCheckCommand, ReportsEverySessionTheUploadWouldLeaveOutWithItsMessage)
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.KR2"));
+    const QString empty = dir.filePath(QStringLiteral("empty.KR2"));
+    const QString odd = dir.filePath(QStringLiteral("odd.KR2"));
+    const QString gone = dir.filePath(QStringLiteral("gone.KR2"));
+    writeFileBytes(good, QByteArray(45 * 2, '\0'));
+    writeFileBytes(empty, QByteArray());
+    writeFileBytes(odd, QByteArray(46, '\0'));
+    const QString album = dir.filePath(QStringLiteral("trip.KA2"));
+    writeFileBytes(album, albumFileBytes({good, empty, odd, gone}));
+
+    const CliRun run = corvaneCli({QStringLiteral("album"), QStringLiteral("check"), album});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err.toStdString(),
+              QStringLiteral("Error Reading File!: %1 has improper format\nand will not be used!\n"
+                             "Error Reading File!: %2 has improper format\nand will not be used!\n"
+                             "Error Reading File!: %3 was not found\nand will not be used!\n")
+                  .arg(empty, odd, gone)
+                  .toStdString());
+
+    writeFileBytes(album, albumFileBytes({good}));
+    EXPECT_EQ(corvaneCli({QStringLiteral("album"), QStringLiteral("check"), album}).exitCode, 0);
+}
+
+TEST(AlbumCheckCommand, PathsAreEscapedAndAMissingAlbumIsNamed)
+{
+    QTemporaryDir dir;
+    const QString album = dir.filePath(QStringLiteral("junk.KA2"));
+    writeFileBytes(album, QByteArray("/no/wh\x1b[2Jere\x07.KR2\r\n"));
+    CliRun run = corvaneCli({QStringLiteral("album"), QStringLiteral("check"), album});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(run.err.contains(QChar(0x1b)) || run.out.contains(QChar(0x1b)));
+    EXPECT_FALSE(run.err.contains(QChar(0x07)) || run.out.contains(QChar(0x07)));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("/no/wh\\x1b[2Jere\\x07.KR2 was not found"))) << run.err.toStdString();
+
+    const QString missing = dir.filePath(QStringLiteral("missing.KA2"));
+    run = corvaneCli({QStringLiteral("album"), QStringLiteral("check"), missing});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("File read ERROR!: %1\nThe file does not exist.\n").arg(missing));
+}
+
+TEST(ConvertOldCommand, RandomBytesNamedAsAnOldAlbumAreReportedAndSkipped)
+{
+    QTemporaryDir dir;
+    QByteArray junk(3000, '\0');
+    for (int i = 0; i < junk.size(); ++i)
+        junk[i] = static_cast<char>((i * 7919 + 13) % 256);
+    const QString oldAlbum = dir.filePath(QStringLiteral("noise.KAL"));
+    writeFileBytes(oldAlbum, junk);
+    writeFileBytes(dir.filePath(QStringLiteral("short.Kro")), QByteArray(34, '\0'));
+
+    const CliRun run = corvaneCli({QStringLiteral("convert-old"), dir.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("File read ERROR!: %1\n").arg(oldAlbum))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("\nAlbum file will be skipped\n")));
+    // Old sessions are named with their extension.
+    EXPECT_TRUE(run.err.contains(QStringLiteral("File read ERROR!: %1\nImproper file structure or file corrupt.\n")
+                                     .arg(dir.filePath(QStringLiteral("short.Kro")))));
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("converted: 0, kept: 0, skipped as malformed: 2\n")));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.KA2"), QStringLiteral("*.Kr2")}, QDir::Files), QStringList());
+
+    const QString nowhere = dir.filePath(QStringLiteral("nowhere"));
+    const CliRun missing = corvaneCli({QStringLiteral("convert-old"), nowhere});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.err, QStringLiteral("ERROR!: %1\nThe folder does not exist.\n").arg(nowhere));
+}
+
+TEST(WriteErrors, NameTheFileAndTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("big.KR2"));
+    // A file size limit of 1 KiB, its signal ignored: the write fails with EFBIG.
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" new 500 -o \"$1\""),
+                   QStringLiteral(CORVANE_CLI), target});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
+              QStringLiteral("File write ERROR!: %1: File too large\n").arg(target));
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
