@@ -5,6 +5,8 @@ namespace corvane::test {
 PromptAnswer ScriptedPrompt::ask(const PromptMessage& message)
 {
     messages.push_back(message);
+    if (onAsk)
+        onAsk(message);
     if (!m_answers.empty()) {
         const PromptAnswer answer = m_answers.front();
         m_answers.pop_front();

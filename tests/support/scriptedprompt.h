@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace corvane::test {
@@ -19,6 +20,9 @@ public:
 
     PromptAnswer ask(const PromptMessage& message) override;
     std::optional<QString> askText(const QString& title, const QString& label, const QString& initial) override;
+
+    // Called as each message is shown, to look at the program meanwhile.
+    std::function<void(const PromptMessage&)> onAsk;
 
     std::vector<PromptMessage> messages;
     QStringList textQuestions;

@@ -199,6 +199,7 @@ void ManagerUi::convertOldSessions()
 
     // The main window's progress panel, shared with the runs of segments.
     QFrame* panel = m_window.progressPanel();
+    panel->setWindowTitle(tr("File Conversion in Progress"));
     m_window.progressText()->setText(tr("Converting file..."));
     m_window.progressFileLabel()->clear();
     panel->show();
@@ -209,6 +210,7 @@ void ManagerUi::convertOldSessions()
         panel->repaint();
     });
     panel->hide();
+    panel->setWindowTitle(QString());
     m_window.refreshCommands();
 }
 

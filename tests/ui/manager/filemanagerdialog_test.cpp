@@ -540,3 +540,26 @@ TEST_F(ManagerUiTest, OpenAndRenameActOnExactlyTheDottedNamePicked)
     EXPECT_EQ(readFileBytes(plain), plainBytes);
     EXPECT_EQ(tw->session.currentSessionPath, renamed);
 }
+
+TEST_F(ManagerUiTest, TheConversionPanelShowsItsCaptionWhileFilesAreConverted)
+{
+    writeFileBytes(inSessions(QStringLiteral("short.Kro")), QByteArray(34, '\0')); // asks mid-way
+    QString caption;
+    bool shown = false;
+    tw.prompt.onAsk = [&](const PromptMessage&) {
+        auto* label = window->findChild<QLabel*>(QStringLiteral("fraProgBar1Caption"));
+        ASSERT_NE(label, nullptr);
+        caption = label->text();
+        shown = label->isVisible() && window->progressPanel()->isVisible();
+    };
+    whenDialogShows([&](FileManagerDialog& d) {
+        d.setFolder(sessions());
+        button(d, "cmdFileOption")->click();
+    });
+    window->action(QStringLiteral("mnuConvFormat"))->trigger();
+    ASSERT_EQ(tw.prompt.messages.size(), 1u);
+    EXPECT_EQ(caption, QStringLiteral("File Conversion in Progress"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(window->progressText()->text(), QStringLiteral("Converting file..."));
+    EXPECT_FALSE(window->progressPanel()->isVisible());
+}
