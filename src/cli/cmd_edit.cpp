@@ -1,12 +1,15 @@
-// corvane edit FILE delete S E | insert-row P | paste P --from OTHER S E:
-// the editor's structural edits for scripts. The file is opened, edited and
+// corvane edit FILE delete S E | insert-row P | paste P --from OTHER S E |
+// insert-spcl P [values] | insert-bf P [--set NAME=VALUE]...: the editor's
+// structural edits for scripts. The file is opened, edited and
 // reopened exactly as the editor does it (normalized before and after), and
 // replaced atomically. A refusal prints the editor's title and text, exits 1
 // and leaves FILE untouched.
 
+#include "auxcli.h"
 #include "clicommand.h"
 #include "sessionio.h"
 
+#include "editor/auxsegments.h"
 #include "session/atomicfile.h"
 #include "session/selection.h"
 #include "session/sessionbuilder.h"
@@ -20,7 +23,10 @@ namespace {
 
 const char* const kUsage = "usage: corvane edit FILE delete S E\n"
                            "       corvane edit FILE insert-row P\n"
-                           "       corvane edit FILE paste P --from OTHER S E";
+                           "       corvane edit FILE paste P --from OTHER S E\n"
+                           "       corvane edit FILE insert-spcl P [--lfo1 HZ] [--lfo2 HZ] [--pitch VALUE] [--volume N]\n"
+                           "                                       [--brightness N] [--ratio TEXT] [--include NAMES]\n"
+                           "       corvane edit FILE insert-bf P [--set NAME=VALUE]...";
 
 int usageError(const QString& detail = {})
 {
@@ -144,6 +150,17 @@ int paste(const QString& path, const SegmentTable& table, int editorSegment, con
     return insertBlock(path, table, block, p, InsertKind::PastedBlock, ends);
 }
 
+// "Insert into Session Table" of the supplemental command or biofeedback
+// editor with segment P in the editor.
+int insertSpecial(const QString& path, const SegmentTable& table, int editorSegment, const SegmentTable& records,
+                  InsertKind kind)
+{
+    SegmentTable result;
+    if (const Refusal refusal = insertAuxRecords(table, editorSegment, records, kind, result))
+        return refused(*refusal);
+    return store(path, result);
+}
+
 int runEdit(const QStringList& args)
 {
     QCommandLineParser parser;
@@ -152,10 +169,16 @@ int runEdit(const QStringList& args)
         + QString::fromLatin1(kUsage)
         + QStringLiteral("\n\ndelete S E       delete segments S to E (widened over biofeedback pairs)\n"
                          "insert-row P     insert a transition segment before segment P\n"
-                         "paste P          insert segments S to E of OTHER before segment P"));
+                         "paste P          insert segments S to E of OTHER before segment P\n"
+                         "insert-spcl P    insert a supplemental command before segment P; values not given\n"
+                         "                 take the editor's initial values, the given ones are included\n"
+                         "                 unless --include names the included functions\n"
+                         "insert-bf P      insert a biofeedback segment before segment P; settings not given\n"
+                         "                 take the default biofeedback block"));
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Session file (.KR2), rewritten in place."));
     parser.addPositionalArgument(QStringLiteral("OPERATION"), QStringLiteral("delete, insert-row or paste, with its numbers."));
     parser.addOption({QStringLiteral("from"), QStringLiteral("Session file to copy from (paste)."), QStringLiteral("OTHER")});
+    addAuxOptions(parser);
     int exitCode = ExitOk;
     if (!parseOrExit(parser, args, exitCode, true))
         return exitCode;
@@ -173,11 +196,29 @@ int runEdit(const QStringList& args)
         numbers.push_back(*n);
     }
     const bool fromGiven = parser.isSet(QStringLiteral("from"));
+    const bool special = operation == QLatin1String("insert-spcl") || operation == QLatin1String("insert-bf");
+    if (!special && auxOptionsGiven(parser))
+        return usageError(QStringLiteral("the value options belong to insert-spcl and insert-bf"));
     const bool shapeOk = (operation == QLatin1String("delete") && numbers.size() == 2 && !fromGiven)
                          || (operation == QLatin1String("insert-row") && numbers.size() == 1 && !fromGiven)
-                         || (operation == QLatin1String("paste") && numbers.size() == 3 && fromGiven);
+                         || (operation == QLatin1String("paste") && numbers.size() == 3 && fromGiven)
+                         || (special && numbers.size() == 1 && !fromGiven);
     if (!shapeOk)
         return usageError();
+
+    // The values are checked before the file is touched.
+    SegmentTable specialRecords;
+    if (operation == QLatin1String("insert-spcl")) {
+        SupplementalValues values;
+        if (const int status = supplementalFromOptions(parser, values); status != ExitOk)
+            return status;
+        specialRecords = supplementalBlockRecords(values);
+    } else if (operation == QLatin1String("insert-bf")) {
+        BiofeedbackBytes block{};
+        if (const int status = biofeedbackFromOptions(parser, block); status != ExitOk)
+            return status;
+        specialRecords = biofeedbackBlockRecords(block);
+    }
 
     SegmentTable table;
     if (!openSession(path, table))
@@ -192,11 +233,16 @@ int runEdit(const QStringList& args)
         return usageError(*bad);
     if (operation == QLatin1String("insert-row"))
         return insertRow(path, table, numbers[0]);
+    if (special)
+        return insertSpecial(path, table, numbers[0], specialRecords,
+                             operation == QLatin1String("insert-bf") ? InsertKind::Biofeedback
+                                                                     : InsertKind::Supplemental);
     return paste(path, table, numbers[0], parser.value(QStringLiteral("from")), numbers[1], numbers[2]);
 }
 
 const CliCommandRegistration registerEdit(QStringLiteral("edit"),
-                                          QStringLiteral("delete, insert or paste segments of a session file"),
+                                          QStringLiteral("delete, insert or paste segments of a session file, "
+                                                         "insert supplemental commands and biofeedback segments"),
                                           runEdit);
 
 } // namespace

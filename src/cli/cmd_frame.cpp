@@ -1,6 +1,8 @@
-// corvane frame marker | live FILE SEG start|finish | run FILE SEG: the wire
-// bytes of a frame as the editor sends it, in upper-case hexadecimal pairs.
+// corvane frame marker | live FILE SEG start|finish | run FILE SEG | spcl |
+// bf: the wire bytes of a frame as the editor sends it, in upper-case
+// hexadecimal pairs.
 
+#include "auxcli.h"
 #include "clicommand.h"
 #include "sessionio.h"
 
@@ -84,6 +86,32 @@ int runRun(const QStringList& rest)
     return ExitOk;
 }
 
+// "Send to Corvane" of the supplemental command editor: one frame, 42 or 47.
+int runSupplemental(const QCommandLineParser& parser)
+{
+    SupplementalValues values;
+    if (const int status = supplementalFromOptions(parser, values); status != ExitOk)
+        return status;
+    TransmitFrame frame = initialFrameBuffer();
+    buildSupplementalCommand(frame, buildSupplementalBlock(values), parser.isSet(QStringLiteral("default")));
+    printFrame(frame);
+    return ExitOk;
+}
+
+// "Send to Corvane" of the biofeedback editor: 45, then 43 or 46.
+int runBiofeedback(const QCommandLineParser& parser)
+{
+    BiofeedbackBytes block{};
+    if (const int status = biofeedbackFromOptions(parser, block); status != ExitOk)
+        return status;
+    TransmitFrame frame = initialFrameBuffer();
+    buildBiofeedbackFirstHalf(frame, block);
+    printFrame(frame);
+    buildBiofeedbackSecondHalf(frame, block, parser.isSet(QStringLiteral("default")));
+    printFrame(frame);
+    return ExitOk;
+}
+
 int runFrame(const QStringList& args)
 {
     QCommandLineParser parser;
@@ -91,15 +119,27 @@ int runFrame(const QStringList& args)
         "Print the wire bytes of a frame (its bytes 1..N) as upper-case hexadecimal pairs.\n"
         "  marker                       the live marker\n"
         "  live FILE SEG start|finish   segment SEG as the segment editor sends it after loading it\n"
-        "  run FILE SEG                 the frame that starts a pass of Run Session at SEG"));
-    parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("marker, live or run"));
+        "  run FILE SEG                 the frame that starts a pass of Run Session at SEG\n"
+        "  spcl [values] [--default]    the supplemental command (42; 47 with --default)\n"
+        "  bf [--set N=V]... [--default] the biofeedback settings, two lines: 45 then 43 (46)"));
+    parser.addPositionalArgument(QStringLiteral("kind"), QStringLiteral("marker, live, run, spcl or bf"));
     parser.addPositionalArgument(QStringLiteral("args"), QStringLiteral("FILE SEG [start|finish]"), QStringLiteral("[args...]"));
+    addAuxOptions(parser);
+    parser.addOption({QStringLiteral("default"),
+                      QStringLiteral("spcl, bf: the frame that makes the unit keep the block as its default.")});
     int exitCode = ExitOk;
     if (!parseOrExit(parser, args, exitCode, true))
         return exitCode;
     const QStringList positional = positionalArguments(parser);
     const QString kind = positional.value(0);
     const QStringList rest = positional.mid(1);
+    const bool special = kind == QLatin1String("spcl") || kind == QLatin1String("bf");
+    if (special && rest.isEmpty())
+        return kind == QLatin1String("spcl") ? runSupplemental(parser) : runBiofeedback(parser);
+    if (!special && (auxOptionsGiven(parser) || parser.isSet(QStringLiteral("default")))) {
+        printError({}, QStringLiteral("the value options and --default belong to spcl and bf"));
+        return ExitUsage;
+    }
     if (kind == QLatin1String("marker") && rest.isEmpty()) {
         TransmitFrame frame = initialFrameBuffer();
         buildLiveMarker(frame);
@@ -110,11 +150,12 @@ int runFrame(const QStringList& args)
         return runLive(rest);
     if (kind == QLatin1String("run"))
         return runRun(rest);
-    printError({}, QStringLiteral("usage: corvane frame marker | live FILE SEG start|finish | run FILE SEG"));
+    printError({}, QStringLiteral("usage: corvane frame marker | live FILE SEG start|finish | run FILE SEG | spcl [values] "
+                                  "[--default] | bf [--set NAME=VALUE]... [--default]"));
     return ExitUsage;
 }
 
-const CliCommandRegistration registerFrame(QStringLiteral("frame"), QStringLiteral("print the wire bytes of a live, run or marker frame"), runFrame);
+const CliCommandRegistration registerFrame(QStringLiteral("frame"), QStringLiteral("print the wire bytes of a live, run, marker, supplemental or biofeedback frame"), runFrame);
 
 } // namespace
 } // namespace corvane::cli

@@ -1,8 +1,11 @@
-// corvane show FILE [--format text|csv|json]: one row per segment and the total time.
+// corvane show FILE [--format text|csv|json]: one row per segment and the total
+// time; special records also in words (the pair's sensors, sensitivities and
+// settings, the supplemental functions with their included state).
 
 #include "clicommand.h"
 #include "sessionio.h"
 
+#include "editor/auxdescription.h"
 #include "print/sessioncsv.h"
 #include "session/sessiontime.h"
 
@@ -17,12 +20,16 @@ namespace {
 void printText(QTextStream& out, const std::vector<SegmentRecord>& records, long long total)
 {
     out << "  No  Kind     Time     LFO1s Bri1s LFO2s Bri2s Pitch LFO1f Bri1f LFO2f Bri2f Pitch  Device bytes\n";
-    for (const auto& r : records) {
+    for (int n = 1; n <= static_cast<int>(records.size()); ++n) {
+        const SegmentRecord& r = records[n - 1];
         out << QString::number(r.SegNum).rightJustified(4) << "  " << segmentKindName(r.kind()).leftJustified(8) << ' '
             << r.segTimeText() << "  ";
         for (const QString& v : segmentValueTexts(r))
             out << v.rightJustified(5) << ' ';
         out << ' ' << deviceByteText(r) << '\n';
+        const QString words = describeSpecialRecord(records, n);
+        if (!words.isEmpty())
+            out << "      " << words << '\n';
     }
     out << "total: " << formatTotalTime(total) << " (" << total << " tenths)\n";
 }
@@ -30,7 +37,9 @@ void printText(QTextStream& out, const std::vector<SegmentRecord>& records, long
 void printJson(QTextStream& out, const std::vector<SegmentRecord>& records, long long total)
 {
     QJsonArray rows;
-    for (const auto& r : records) {
+    for (int n = 1; n <= static_cast<int>(records.size()); ++n) {
+        const SegmentRecord& r = records[n - 1];
+        const QJsonObject special = specialRecordJson(records, n);
         QJsonObject row{{QStringLiteral("number"), r.SegNum},
                         {QStringLiteral("kind"), segmentKindName(r.kind())},
                         {QStringLiteral("time"), r.segTimeText()}};
@@ -42,12 +51,31 @@ void printJson(QTextStream& out, const std::vector<SegmentRecord>& records, long
         for (std::uint8_t b : r.deviceBytes())
             bytes.append(b);
         row.insert(QStringLiteral("device_bytes"), bytes);
+        for (auto it = special.begin(); it != special.end(); ++it)
+            row.insert(it.key(), it.value());
         rows.append(row);
     }
     const QJsonObject doc{{QStringLiteral("segments"), rows},
                           {QStringLiteral("total_tenths"), static_cast<double>(total)},
                           {QStringLiteral("total_time"), formatTotalTime(total)}};
     out << QJsonDocument(doc).toJson(QJsonDocument::Indented);
+}
+
+// The CSV of Export as CSV with one more column: the special records in words.
+QString csvWithDescriptions(const std::vector<SegmentRecord>& records)
+{
+    QStringList lines = QString::fromUtf8(sessionCsv(records)).split(u'\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        if (i == 0) {
+            lines[i] += QStringLiteral(",decoded");
+            continue;
+        }
+        QString words = i <= static_cast<int>(records.size()) ? describeSpecialRecord(records, i) : QString();
+        lines[i] += QStringLiteral(",\"") + words.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    }
+    return lines.join(u'\n');
 }
 
 int runShow(const QStringList& args)
@@ -72,7 +100,7 @@ int runShow(const QStringList& args)
     QTextStream out(stdout);
     const long long total = totalTenths(records);
     if (format == QLatin1String("csv"))
-        out << QString::fromUtf8(sessionCsv(records));
+        out << csvWithDescriptions(records);
     else if (format == QLatin1String("json"))
         printJson(out, records, total);
     else
