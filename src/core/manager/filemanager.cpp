@@ -216,7 +216,7 @@ ActionOutcome FileManager::openFile(bool askUnsaved)
     if (!QFileInfo(path).isFile()) {
         QFile missing(path);
         missing.open(QIODevice::ReadOnly);
-        tell(ManagerMessages::missingSession(missing.errorString()));
+        tell(ManagerMessages::missingSession(path, missing.errorString()));
         return ActionOutcome::Stay;
     }
     // The edits of the session being left are undone only once the new file is

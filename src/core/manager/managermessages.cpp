@@ -1,5 +1,7 @@
 #include "manager/managermessages.h"
 
+#include <QDir>
+
 namespace corvane::ManagerMessages {
 
 namespace {
@@ -48,9 +50,10 @@ PromptMessage openSaveChanges()
             PromptButtons::YesNoCancel};
 }
 
-PromptMessage missingSession(const QString& systemDescription)
+PromptMessage missingSession(const QString& path, const QString& systemDescription)
 {
-    return plain(systemDescription + QStringLiteral("\rUse 'New File' to create a new session"));
+    return plain(QDir::toNativeSeparators(path) + QStringLiteral("\r") + systemDescription
+                 + QStringLiteral("\rUse 'New File' to create a new session"));
 }
 
 PromptMessage invalidFilename() { return plain(QStringLiteral("Invalid filename"), PromptButtons::OkCancel); }

@@ -15,7 +15,7 @@ PromptMessage cannotDeleteNew();
 PromptMessage confirmDelete();                  // Yes / No
 PromptMessage overwrite();                      // "File already exists !" ... Yes / No
 PromptMessage openSaveChanges();                // "Open File", Yes / No / Cancel
-PromptMessage missingSession(const QString& systemDescription);
+PromptMessage missingSession(const QString& path, const QString& systemDescription);
 PromptMessage invalidFilename();                // OK / Cancel
 PromptMessage fileAlreadyOpen();
 PromptMessage renameSourceMissing();            // "'Selected Sessionfile' name does not exist"

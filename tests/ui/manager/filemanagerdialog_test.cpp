@@ -153,7 +153,11 @@ TEST_F(ManagerUiTest, OpenOfAMissingFileTellsTheUserAndStays)
         button(d, "cmdFileOption")->click();
         EXPECT_TRUE(d.isVisible());
         ASSERT_EQ(tw.prompt.messages.size(), 1u);
-        EXPECT_TRUE(tw.prompt.last().text.endsWith(QStringLiteral("\rUse 'New File' to create a new session")));
+        EXPECT_EQ(tw.prompt.last().text.toStdString(),
+                  QStringLiteral("%1\rNo such file or directory\rUse 'New File' to create a new session")
+                      .arg(inSessions(QStringLiteral("gone.KR2")))
+                      .toStdString());
+        EXPECT_FALSE(QFile::exists(inSessions(QStringLiteral("gone.KR2"))));
         tw.prompt.clear();
         d.model().fileText.clear();
         button(d, "cmdFileOption")->click();
