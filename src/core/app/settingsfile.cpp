@@ -173,7 +173,36 @@ Settings settingsFromItems(const std::vector<SettingsItem>& items, QSize screenT
     if (in.atEnd())
         return s;
     s.timelinePanelShown = in.next().asLogical();
+    // Files written before the recent sessions were kept end here.
+    if (in.atEnd())
+        return s;
+    const int count = std::clamp(toInt(in.next().asNumber()), 0, kRecentSessionsMax);
+    for (int i = 0; i < count && !in.atEnd(); ++i) {
+        const QString path = in.next().asText();
+        if (!path.isEmpty())
+            s.recentSessions << path;
+    }
     return s;
+}
+
+namespace {
+
+bool storableInSettings(const QString& path)
+{
+    return !path.isEmpty() && !path.contains(u'"') && QString::fromLatin1(path.toLatin1()) == path;
+}
+
+} // namespace
+
+QStringList rememberRecentSession(QStringList recent, const QString& path)
+{
+    if (!storableInSettings(path))
+        return recent;
+    recent.removeAll(path);
+    recent.prepend(path);
+    while (recent.size() > kRecentSessionsMax)
+        recent.removeLast();
+    return recent;
 }
 
 namespace {
@@ -213,6 +242,14 @@ QByteArray formatSettings(const Settings& s)
     line(quoted(s.printFont.name) + ',' + number(s.printFont.size) + ',' + logical(s.printFont.bold) + ','
          + logical(s.printFont.italic) + ',' + number(s.printFont.index));
     line(logical(s.timelinePanelShown));
+    QStringList recent;
+    for (const QString& path : s.recentSessions) {
+        if (storableInSettings(path) && recent.size() < kRecentSessionsMax)
+            recent << path;
+    }
+    line(number(recent.size()));
+    for (const QString& path : recent)
+        line(quoted(path));
     return out;
 }
 

@@ -41,7 +41,17 @@ struct Settings {
     PrintFont printFont;
     // The session timeline panel (mnuViewTimeline); shown unless the user hid it.
     bool timelinePanelShown = true;
+    // File > Open Recent: the last sessions opened, the newest first.
+    QStringList recentSessions;
 };
+
+constexpr int kRecentSessionsMax = 8;
+
+// The recent sessions after `path` was opened: it moves to the front, appears
+// once, and the list keeps the newest kRecentSessionsMax. A path the settings
+// file cannot hold unchanged (outside Latin-1, or with a double quote) is left
+// out rather than stored as a different path.
+QStringList rememberRecentSession(QStringList recent, const QString& path);
 
 // One item of the comma-and-line syntax.
 struct SettingsItem {

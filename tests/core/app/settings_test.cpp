@@ -106,12 +106,45 @@ TEST(SettingsFile, WrittenFileReadsBackUnchanged)
     s.timelinePanelShown = false;
     const QByteArray text = formatSettings(s);
     EXPECT_TRUE(text.startsWith("4\r\n300\r\n450\r\n#FALSE#\r\n#TRUE#\r\n12\r\n3\r\n0\r\n\"True\"\r\n0\r\n"));
-    EXPECT_TRUE(text.endsWith("\"DejaVu Sans\",9.5,#TRUE#,#FALSE#,3\r\n#FALSE#\r\n"));
+    EXPECT_TRUE(text.endsWith("\"DejaVu Sans\",9.5,#TRUE#,#FALSE#,3\r\n#FALSE#\r\n0\r\n"));
     const Settings back = parse(text);
     EXPECT_FALSE(back.timelinePanelShown);
     // A file from before the timeline panel shows it.
     EXPECT_TRUE(parse(text.left(text.lastIndexOf("#FALSE#"))).timelinePanelShown);
     EXPECT_EQ(formatSettings(back), text);
+}
+
+TEST(SettingsFile, KeepsTheRecentSessionsNewestFirst)
+{
+    Settings s;
+    s.recentSessions = {QStringLiteral("/home/ann/b.KR2"), QStringLiteral("/home/ann/a, b.KR2")};
+    const QByteArray text = formatSettings(s);
+    EXPECT_TRUE(text.endsWith("#TRUE#\r\n2\r\n\"/home/ann/b.KR2\"\r\n\"/home/ann/a, b.KR2\"\r\n"));
+    EXPECT_EQ(parse(text).recentSessions, s.recentSessions);
+    // A file from before the recent sessions has none, and everything else as written.
+    const Settings old = parse(text.left(text.indexOf("2\r\n\"/home")));
+    EXPECT_TRUE(old.recentSessions.isEmpty());
+    EXPECT_TRUE(old.timelinePanelShown);
+    // A count larger than the list reads what is there.
+    EXPECT_EQ(parse(text.left(text.indexOf("2\r\n\"/home")) + "5\r\n\"/x.KR2\"\r\n").recentSessions,
+              QStringList{QStringLiteral("/x.KR2")});
+}
+
+TEST(SettingsFile, RememberingASessionMovesItToTheFrontOfAtMostEight)
+{
+    QStringList recent;
+    for (int i = 1; i <= 9; ++i)
+        recent = rememberRecentSession(recent, QStringLiteral("/s/%1.KR2").arg(i));
+    ASSERT_EQ(recent.size(), kRecentSessionsMax);
+    EXPECT_EQ(recent.first(), QStringLiteral("/s/9.KR2"));
+    EXPECT_EQ(recent.last(), QStringLiteral("/s/2.KR2"));
+    recent = rememberRecentSession(recent, QStringLiteral("/s/5.KR2"));
+    EXPECT_EQ(recent.first(), QStringLiteral("/s/5.KR2"));
+    EXPECT_EQ(recent.count(QStringLiteral("/s/5.KR2")), 1);
+    EXPECT_EQ(recent.size(), kRecentSessionsMax);
+    // Paths the file could not give back unchanged are not kept.
+    for (const char* unstorable : {"/s/\"quoted\".KR2", "/s/\u0416.KR2", ""})
+        EXPECT_EQ(rememberRecentSession(recent, QString::fromUtf8(unstorable)), recent) << unstorable;
 }
 
 TEST(StartUp, WritesTheTemplateCreatesTheFirstRunFileAndAnnouncesIt)
