@@ -82,7 +82,18 @@ void TimelineView::paintEvent(QPaintEvent*)
         shown.selectionStart = std::min(m_pressSegment, m_dragSegment);
         shown.selectionFinish = std::max(m_pressSegment, m_dragSegment);
     }
-    paintTimeline(painter, QSizeF(size()), m_timeline, m_window, shown);
+    const qreal dpr = devicePixelRatioF();
+    if (m_background.isNull() || m_background.deviceIndependentSize() != QSizeF(size())
+        || m_background.devicePixelRatio() != dpr || !(m_backgroundWindow == m_window)) {
+        m_background = QPixmap(size() * dpr);
+        m_background.setDevicePixelRatio(dpr);
+        QPainter layer(&m_background);
+        layer.setFont(font());
+        paintTimelineBackground(layer, QSizeF(size()), m_window);
+        m_backgroundWindow = m_window;
+    }
+    painter.drawPixmap(0, 0, m_background);
+    paintTimelineSession(painter, QSizeF(size()), m_timeline, m_window, shown);
 }
 
 void TimelineView::mousePressEvent(QMouseEvent* event)

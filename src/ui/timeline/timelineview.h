@@ -6,6 +6,7 @@
 
 #include "ui/timeline/painter/timelinepainter.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <optional>
 
@@ -50,6 +51,9 @@ private:
 
     Timeline m_timeline;
     TimeWindow m_window;
+    // The background layer as last drawn, and what it was drawn for.
+    QPixmap m_background;
+    TimeWindow m_backgroundWindow;
     TimelineHighlight m_highlight;
     // A press on the graph: where, on which segment, and whether it became a drag.
     std::optional<QPointF> m_pressAt;

@@ -312,17 +312,31 @@ int TimelineGeometry::segmentAt(const Timeline& timeline, QPointF point) const
     return timeline.segmentAt(t);
 }
 
+void paintTimelineBackground(QPainter& painter, QSizeF canvas, const TimeWindow& window)
+{
+    static const Timeline none;
+    const TimelineGeometry g(canvas, window);
+    painter.fillRect(QRectF(QPointF(0, 0), canvas), kBackground);
+    Painter p(painter, g, none);
+    p.bands();
+    p.frequencyAxis();
+    p.timeAxis();
+}
+
+void paintTimelineSession(QPainter& painter, QSizeF canvas, const Timeline& timeline, const TimeWindow& window,
+                          const TimelineHighlight& highlight)
+{
+    const TimelineGeometry g(canvas, window);
+    Painter p(painter, g, timeline);
+    p.highlights(highlight);
+    p.segments();
+}
+
 void paintTimeline(QPainter& painter, QSizeF canvas, const Timeline& timeline, const TimeWindow& window,
                    const TimelineHighlight& highlight)
 {
-    const TimelineGeometry g(canvas, window);
-    painter.fillRect(QRectF(QPointF(0, 0), canvas), kBackground);
-    Painter p(painter, g, timeline);
-    p.bands();
-    p.highlights(highlight);
-    p.frequencyAxis();
-    p.timeAxis();
-    p.segments();
+    paintTimelineBackground(painter, canvas, window);
+    paintTimelineSession(painter, canvas, timeline, window, highlight);
 }
 
 QImage renderTimelineImage(const Timeline& timeline, QSize size, const TimelineHighlight& highlight)

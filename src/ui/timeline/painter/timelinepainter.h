@@ -55,6 +55,13 @@ private:
 void paintTimeline(QPainter& painter, QSizeF canvas, const Timeline& timeline, const TimeWindow& window,
                    const TimelineHighlight& highlight = {});
 
+// The two layers of paintTimeline. The background (bands, axes, labels)
+// depends only on the size and the time window, so a view can keep it and
+// repaint just the session over it after an edit.
+void paintTimelineBackground(QPainter& painter, QSizeF canvas, const TimeWindow& window);
+void paintTimelineSession(QPainter& painter, QSizeF canvas, const Timeline& timeline, const TimeWindow& window,
+                          const TimelineHighlight& highlight);
+
 // The whole session on an image of exactly `size` pixels.
 QImage renderTimelineImage(const Timeline& timeline, QSize size, const TimelineHighlight& highlight = {});
 
