@@ -8,6 +8,8 @@ SimDevicePort::SimDevicePort(Clock& clock, QObject* parent) : DevicePort(parent)
 {
     m_unit.setKeepHistory(false);
     connect(&m_sensorTimer, &QTimer::timeout, this, &SimDevicePort::sendSensorPacket);
+    m_replayTimer.setSingleShot(true);
+    connect(&m_replayTimer, &QTimer::timeout, this, &SimDevicePort::updateReplay);
 }
 
 int SimDevicePort::open(int portNumber, const QString& settings)
@@ -22,6 +24,11 @@ int SimDevicePort::open(int portNumber, const QString& settings)
     m_baud = baud;
     m_wire.clear();
     m_input.clear();
+    if (m_replayLoaded && !m_replayStarted) {
+        m_replayStarted = true;
+        m_replayStart = m_clock.seconds();
+        m_replayTimer.start(0); // after the opener has set the port up
+    }
     return PortOpened;
 }
 
@@ -95,6 +102,8 @@ void SimDevicePort::sendBytes(const QByteArray& bytes)
 
 void SimDevicePort::sendSensorPacket()
 {
+    if (m_replayLoaded)
+        return; // the recorded readings stand in for the made-up ones
     sendBytes(m_sensors.nextPacket());
 }
 
@@ -105,6 +114,40 @@ void SimDevicePort::setSensorRate(double hz)
         return;
     }
     m_sensorTimer.start(std::max(1, static_cast<int>(std::lround(1000.0 / hz))));
+}
+
+bool SimDevicePort::replayRecording(const QString& path, double speed, QString* error, QStringList* problems)
+{
+    const SensorRecordingContents recording = readSensorRecording(path);
+    if (problems)
+        *problems = recording.problems;
+    if (recording.readingCount() == 0) {
+        if (error)
+            *error = recording.headerFound ? QStringLiteral("The recording holds no sensor readings.")
+                                           : recording.problems.value(0);
+        return false;
+    }
+    m_replay = sim::SensorReplay(recording, speed);
+    m_replayLoaded = true;
+    m_replayStarted = false;
+    if (m_open) {
+        m_replayStarted = true;
+        m_replayStart = m_clock.seconds();
+        m_replayTimer.start(0);
+    }
+    return true;
+}
+
+void SimDevicePort::updateReplay()
+{
+    if (!m_replayStarted)
+        return;
+    const double elapsed = m_clock.seconds() - m_replayStart;
+    const QByteArray due = m_replay.takeDue(elapsed);
+    if (!due.isEmpty())
+        sendBytes(due);
+    if (const std::optional<double> next = m_replay.nextDue())
+        m_replayTimer.start(std::max(0, static_cast<int>(std::ceil((*next - elapsed) * 1000.0))));
 }
 
 } // namespace corvane

@@ -9,6 +9,7 @@
 
 #include "link/deviceport.h"
 #include "seams/clock.h"
+#include "sim/sensorreplay.h"
 #include "sim/simunit.h"
 
 #include <QTimer>
@@ -49,6 +50,14 @@ public:
     void sendSensorPacket();
     void sendBytes(const QByteArray& bytes);
     void setSensorRate(double hz);
+    // Replays a sensor recording instead of the made-up readings, from the
+    // first open on (packets that fall due while the port is closed are lost,
+    // as a unit's readings are with nobody listening). False with the reason
+    // when the file holds no reading; `problems` gets the lines skipped.
+    bool replayRecording(const QString& path, double speed, QString* error, QStringList* problems = nullptr);
+    bool replaying() const { return m_replayLoaded; }
+    // Sends what the replay has due by now and sets the timer for the next.
+    void updateReplay();
     // Raises a port event as a real port might (for trying the error handling).
     void raiseEvent(PortEvent event) { emit portEvent(event, QString()); }
 
@@ -57,6 +66,11 @@ private:
     sim::SimUnit m_unit;
     sim::SensorSource m_sensors;
     QTimer m_sensorTimer;
+    sim::SensorReplay m_replay;
+    QTimer m_replayTimer;
+    bool m_replayLoaded = false;
+    bool m_replayStarted = false;
+    double m_replayStart = 0;
     bool m_open = false;
     int m_portNumber = 0;
     int m_baud = 0;

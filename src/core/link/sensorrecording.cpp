@@ -33,10 +33,16 @@ constexpr std::array<ChannelInfo, kRecordedChannels> kChannels{{
     {"Skin response", 1},
 }};
 
-bool isShortPacket(const std::array<std::uint8_t, kSensorPacketSize>& packet)
+// A packet that passes the receiver's range and sum test.
+bool isCheckedPacket(const std::array<std::uint8_t, kSensorPacketSize>& packet)
 {
-    return packet[0] == protocol::kSkinResponseMark && packet[1] == protocol::kSkinResponseMark
-           && packet[2] == protocol::kSkinResponseCode;
+    if (packet[0] != protocol::kStartByte || packet[1] != protocol::kSensorGroup
+        || packet[2] < protocol::kFirstChannelCode || packet[2] > protocol::kLastChannelCode)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < protocol::kSensorChecksummedBytes; ++i)
+        sum += packet[i];
+    return packet[7] * 256 + packet[8] == sum;
 }
 
 // The value the receiver reads from a packet of this channel.
@@ -55,8 +61,10 @@ QString hexOf(const std::array<std::uint8_t, kSensorPacketSize>& packet)
 // Why a packet does not belong to the channel, or an empty text.
 QString packetProblem(RecordedChannel channel, const std::array<std::uint8_t, kSensorPacketSize>& packet)
 {
+    // The short packet's reading is taken from whatever nine bytes came before
+    // its marker, unchecked: any bytes will do.
     if (channel == RecordedChannel::SkinResponse)
-        return isShortPacket(packet) ? QString() : QStringLiteral("raw is not a skin response packet");
+        return {};
     if (packet[0] != protocol::kStartByte || packet[1] != protocol::kSensorGroup)
         return QStringLiteral("raw does not start with A39A");
     if (packet[2] != protocol::kFirstChannelCode + receiverChannelOf(channel))
@@ -173,12 +181,17 @@ int receiverChannelOf(RecordedChannel channel)
 
 RecordedChannel recordedChannelOf(const SensorReading& reading)
 {
-    if (isShortPacket(reading.packet))
+    // A reading found by the short packet's marker carries the unchecked bytes
+    // before the marker; one found by the checked search reads bytes 3 and 4.
+    const auto& p = reading.packet;
+    const bool checked = isCheckedPacket(p) && p[2] - protocol::kFirstChannelCode == reading.channel
+                         && p[3] * 256 + p[4] == reading.value;
+    if (!checked)
         return RecordedChannel::SkinResponse;
     for (int i = 0; i < kRecordedChannels - 1; ++i)
         if (kChannels[i].receiverChannel == reading.channel)
             return static_cast<RecordedChannel>(i);
-    return RecordedChannel::Edr1;
+    return RecordedChannel::SkinResponse;
 }
 
 std::array<std::uint8_t, kSensorPacketSize> packetFor(RecordedChannel channel, int value)
@@ -231,7 +244,8 @@ SensorRecordingContents parseSensorRecording(const QByteArray& text)
     SensorRecordingContents contents;
     const QList<QByteArray> lines = text.split('\n');
     const auto clean = [](const QByteArray& line) { return QString::fromUtf8(line).remove(QLatin1Char('\r')); };
-    if (lines.isEmpty() || clean(lines.first()).trimmed() != QLatin1String(kSensorRecordingHeader)) {
+    contents.headerFound = !lines.isEmpty() && clean(lines.first()).trimmed() == QLatin1String(kSensorRecordingHeader);
+    if (!contents.headerFound) {
         contents.problems << QStringLiteral("line 1: not a sensor recording (the first line must be \"%1\")")
                                  .arg(QLatin1String(kSensorRecordingHeader));
         return contents;

@@ -15,10 +15,12 @@
 // session_time_s, segment: where a run stood when the reading came, empty
 //   without a run.
 // channel: "EDR 1", "EDR 2", "Temp 1", "Temp 2", "HB 1", "HB 2" for checked
-//   packets, "Skin response" for the short skin-response packet (shown as
-//   EDR 1), "port lost" for a gap: the port went away at that time.
-// raw: the nine packet bytes as received, in hex. May be left empty in a file
-//   written by hand; the packet is then made from channel and value.
+//   packets, "Skin response" for a reading found by the short skin-response
+//   packet's marker (shown as EDR 1), "port lost" for a gap: the port went
+//   away at that time.
+// raw: the nine packet bytes the reading was taken from, in hex (for skin
+//   response the unchecked bytes before the marker). May be left empty in a
+//   file written by hand; the packet is then made from channel and value.
 // value: the reading as the sensor panel shows it.
 
 #include "link/devicelink.h"
@@ -71,6 +73,7 @@ struct SensorRecordingContents {
     // "line 7: ..." for every line that was skipped; a file that is not a
     // recording at all has one problem and no rows.
     QStringList problems;
+    bool headerFound = false;
     int readingCount() const;
 };
 

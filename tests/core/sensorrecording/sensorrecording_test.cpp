@@ -99,7 +99,8 @@ TEST(SensorRecordingFormat, EachMalformedLineIsNamedWithItsNumberAndSkipped)
         {"0.1,,,EDR 1,A39A2407D000000239,2000", "raw has a wrong check sum"},
         {"0.1,,,EDR 2,A39A2407D000000238,2000", "raw is a packet of another channel"},
         {"0.1,,,EDR 1,A39B2407D000000238,2000", "raw does not start with A39A"},
-        {"0.1,,,Skin response,A39A2407D000000238,2000", "raw is not a skin response packet"},
+        // A skin response reading is bytes 4 (low) and 5 (high) of whatever came before the marker.
+        {"0.1,,,Skin response,A39A2407D000000238,2000", "value 2000 differs from the 208 in raw"},
         {"0.1,,,EDR 1,A39A2407D000000238,2001", "value 2001 differs from the 2000 in raw"},
         {"0.01,,,EDR 1,,5", "time goes back to 0.010 s"},
     };
