@@ -22,6 +22,7 @@
 #include "ui/sound/soundui.h"
 #include "ui/timeline/timelineui.h"
 #include "ui/realtime/realtimeui.h"
+#include "ui/realtime/sensorrecordingui.h"
 #include "ui/realtime/sensorui.h"
 
 #include <QApplication>
@@ -133,6 +134,13 @@ int main(int argc, char** argv)
     PortSelector devicePort(ports.map, std::make_unique<SerialDevicePort>(ports.map), clock);
     // CORVANE_SIM_SENSORS=HZ: the simulated unit passes on sensor readings at HZ per second.
     devicePort.sim().setSensorRate(qEnvironmentVariable("CORVANE_SIM_SENSORS").toDouble());
+    // CORVANE_SIM_REPLAY=REC.csv: it replays a sensor recording instead.
+    if (const QString replay = qEnvironmentVariable("CORVANE_SIM_REPLAY"); !replay.isEmpty()) {
+        QString error;
+        if (!devicePort.sim().replayRecording(replay, 1.0, &error))
+            QMessageBox::warning(nullptr, QString::fromLatin1(kProgramTitle),
+                                 QStringLiteral("CORVANE_SIM_REPLAY: %1").arg(error));
+    }
     workspace.deviceLink.attachPort(devicePort);
     ui::installLinkUi(window);
     ui::installManagerUi(window);
@@ -140,6 +148,7 @@ int main(int argc, char** argv)
     ui::installRandomUi(window);
     ui::installPrintUi(window);
     ui::SensorUi* sensorUi = ui::installSensorUi(window);
+    ui::installSensorRecordingUi(window);
     ui::installRealtimeUi(window, *editorUi, sensorUi);
     ui::installTimelineUi(window, *editorUi);
 
