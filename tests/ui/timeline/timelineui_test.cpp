@@ -238,6 +238,21 @@ TEST_F(TimelineUiTest, EveryEditRedrawsAndChecksAgain)
     EXPECT_EQ(list->count(), 0);
 }
 
+TEST_F(TimelineUiTest, StructuralEditRedrawsTheWholeSession)
+{
+    openSession();
+    // As the table edits do it: the file replaced as a whole, then reopened.
+    SegmentRecord fast = regularSegment(2);
+    fast.Ch1FreqStart = fast.Ch1FreqFinish = 24.0f;
+    tw->document.closeHandleForReplace();
+    writeSession(path, {regularSegment(1), fast, regularSegment(3)});
+    ASSERT_TRUE(tw->document.reopenAfterReplace());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(graph()->timeline().segments.size(), 3u);
+    EXPECT_EQ(graph()->timeline().totalTenths, 600);
+    EXPECT_EQ(timeline->panel()->findingsList()->findItems(QStringLiteral("2 flicker-15-25: "), Qt::MatchStartsWith).size(), 1);
+}
+
 TEST_F(TimelineUiTest, LiveFlickerWarningDoesNotHoldBackTheSend)
 {
     openSession();
