@@ -312,4 +312,33 @@ TEST_F(AuxEditorsTest, SupplementalSendAndTheValuesKeptAtExit)
     EXPECT_EQ(tw->settings.spclValueCaption[5], "2.0");
 }
 
+TEST_F(AuxEditorsTest, GridClickOnASupplementalRecordLoadsItAndUpdateRewritesIt)
+{
+    SupplementalValues v = supplementalValuesOfCaptions(tw->settings.spclValueChecked, tw->settings.spclValueCaption);
+    v.value[SpPitch] = 4567;
+    v.included = {false, false, true, false, false, false};
+    std::vector<SegmentRecord> records = regulars(3);
+    records[1] = supplementalRecord(v);
+    open(records);
+    const QByteArray before = readFileBytes(path);
+    clickCell(2, 3);
+    ASSERT_TRUE(child(QStringLiteral("fraXtraCmnds"))->isVisible());
+    EXPECT_EQ(child<QPushButton>(QStringLiteral("cmdSpclValus_0"))->text(), "Update Session Table");
+    EXPECT_TRUE(child(QStringLiteral("lblSgNmx"))->isVisible());
+    EXPECT_EQ(text(QStringLiteral("lblSpclValu_2")), "456.7");
+    EXPECT_TRUE(child<QCheckBox>(QStringLiteral("chkSpclValu_2"))->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(QStringLiteral("chkSpclValu_0"))->isChecked());
+
+    click(QStringLiteral("lblSpclValu_2"));
+    QTest::keyClick(child(QStringLiteral("sldrSpclValu")), Qt::Key_Right, Qt::ControlModifier);
+    click(QStringLiteral("cmdSpclValus_0"));
+    EXPECT_FALSE(child(QStringLiteral("fraXtraCmnds"))->isVisible());
+    ASSERT_EQ(readSession(path).size(), 3u);
+    EXPECT_FLOAT_EQ(stored(2).Ch1FreqFinish, 456.8f);
+    v.value[SpPitch] = 4568;
+    EXPECT_EQ(stored(2).deviceBytes(), buildSupplementalBlock(v));
+    QTest::keySequence(window.get(), QKeySequence::Undo);
+    EXPECT_EQ(readFileBytes(path), before);
+}
+
 } // namespace
