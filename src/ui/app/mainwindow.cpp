@@ -2,6 +2,8 @@
 
 #include "app/lifecycle.h"
 #include "corvaneversion.h"
+#include "ui/app/recentsessions.h"
+#include "ui/app/windowstatus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -124,6 +126,8 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
 
     buildMenus();
     implementFileCommands();
+    m_status = new WindowStatus(*this);
+    m_recent = new RecentSessions(*this);
 
     setFixedWidth(twipsToPixels(kWindowWidthTwips));
     resize(width(), twipsToPixels(kStartHeightTwips));
@@ -409,6 +413,8 @@ void MainWindow::refreshCommands()
     const QString name = s.readOnly ? tr("%1 (read-only)").arg(s.currentSessionName) : s.currentSessionName;
     m_titleLabel->setText(s.tableShown || s.sessionOpen ? name : QString());
     m_sessionPanel->setVisible(s.tableShown);
+    if (m_status)
+        m_status->refresh();
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -554,6 +560,8 @@ void MainWindow::saveSession()
         m_workspace.seams.prompt.tell(tr("File write ERROR!"),
                                       tr("The session could not be saved to\n%1").arg(m_workspace.session.currentSessionPath),
                                       PromptIcon::Exclamation);
+    else
+        m_status->note(tr("Saved %1").arg(m_workspace.session.currentSessionName));
     afterSessionChange();
 }
 
@@ -564,6 +572,8 @@ bool MainWindow::saveSessionAs()
     if (!m_hooks.saveSessionAsDialog)
         return false;
     const bool saved = m_hooks.saveSessionAsDialog();
+    if (saved)
+        m_status->note(tr("Saved %1").arg(m_workspace.session.currentSessionName));
     afterSessionChange();
     return saved;
 }

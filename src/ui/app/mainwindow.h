@@ -28,6 +28,9 @@ class QFrame;
 
 namespace corvane::ui {
 
+class RecentSessions;
+class WindowStatus;
+
 // Hooks the frame calls; each is filled by the subsystem that owns the behaviour.
 struct MainWindowHooks {
     // Session manager (file dialogs). Each returns true when the user went through.
@@ -87,6 +90,9 @@ public:
     QVBoxLayout* sidePanelArea() const { return m_sideArea; }
     QVBoxLayout* dialogArea() const { return m_dialogArea; }     // small floating panels (fraSelctPort, ...)
     QLabel* titleLabel() const { return m_titleLabel; }
+    // The title bar and the status bar (port, readings, short notes).
+    WindowStatus* windowStatus() const { return m_status; }
+    RecentSessions* recentSessions() const { return m_recent; }
 
     // The progress panel fraProgBar1 (ProgressBar1a, Label3a, lblFile2Conv1), shared
     // by the runs of segments and the conversion of old files; hidden at rest.
@@ -176,6 +182,8 @@ private:
     QWidget* m_sessionPanel = nullptr;
     QString m_factoryBase;
     bool m_closing = false;
+    WindowStatus* m_status = nullptr;
+    RecentSessions* m_recent = nullptr;
 };
 
 // 1/1440 inch <-> device-independent pixels through the screen's logical DPI.

@@ -186,6 +186,7 @@ void EditorController::CloseEditBoxes()
     m_ws.editor.setAllMode = false;
     m_ws.editor.editingParam = -1;
     m_grid->setSetAllActive(0);
+    describeValueSlider(); // no field stands out any more
 }
 
 bool EditorController::CloseAuxEditors()

@@ -114,6 +114,9 @@ private:
     void valueSliderPressed(Qt::MouseButton button);
     void commitEntry();
     void showEntry(const QString& text);
+    // The value slider names its field, value and range (tool tip and status bar).
+    void describeValueSlider();
+    void noteOnStatusBar(const QString& text);
     void onStartFinishClicked(int param);
     void applyOptionChange();
     void onOptionClicked(int element);
@@ -146,6 +149,9 @@ private:
     int m_anchor = 1;          // segment under the grid press
     int m_dragStep = 1;
     bool m_openingEditing = false;
+    // A typed value was stored and no other key has come since: the next Up or
+    // Down moves to the neighbouring segment at once.
+    bool m_typedValueStored = false;
     bool m_handlingGridClick = false;
     bool m_fittedOnce = false;
     int m_blinkMs = 0;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSlider>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -58,6 +59,7 @@ void EditorController::openParamEditing(int param, bool fromGrid, bool segmentCh
         m_valueSlider->raise();
         m_valueSlider->setFocus();
         e.editingParam = param;
+        describeValueSlider();
     }
     if ((fromGrid && segmentChanged) || !alreadyActive)
         SendEditorSegment();
@@ -150,6 +152,37 @@ void EditorController::onValueSliderChanged(int value)
             sendEncodedSegment();
     }
     showStoredChange();
+    describeValueSlider();
+}
+
+void EditorController::describeValueSlider()
+{
+    const int param = sliderParam();
+    const bool shown = m_valueSlider->isVisible() && param >= 1 && param < kParamCount;
+    // The field being edited stands out from the rest of its row.
+    for (int p = 1; p < kParamCount; ++p) {
+        QLabel* field = m_buffer->field(p);
+        const bool editing = shown && p == param && !m_ws.editor.setAllMode;
+        if (field->property("editing").toBool() == editing)
+            continue;
+        field->setProperty("editing", editing);
+        QFont font = field->font();
+        font.setBold(editing);
+        field->setFont(font);
+        field->setFrameShadow(editing ? QFrame::Plain : QFrame::Sunken);
+        field->setLineWidth(editing ? 2 : 1);
+    }
+    if (!shown)
+        return;
+    const ValueKind kind = kindOfParam(param);
+    const QString what = m_ws.editor.setAllMode ? tr("%1 (all selected)").arg(paramName(param)) : paramName(param);
+    m_valueSlider->setToolTip(tr("%1: %2 (%3)").arg(what, valueWithUnit(kind, m_valueSlider->value()), rangeWithUnit(kind)));
+    m_valueSlider->setAccessibleName(what);
+}
+
+void EditorController::noteOnStatusBar(const QString& text)
+{
+    m_window.statusBar()->showMessage(text, 8000);
 }
 
 void EditorController::blinkSetAllButton()
@@ -217,11 +250,16 @@ void EditorController::showEntry(const QString& text)
 void EditorController::commitEntry()
 {
     const int param = sliderParam();
-    const std::optional<int> value = entryCommitValue(kindOfParam(param), m_entry->text());
+    const ValueKind kind = kindOfParam(param);
+    const QString typed = m_entry->text();
+    const std::optional<int> value = entryCommitValue(kind, typed);
     m_entry->clear();
     if (!value)
         return;
     m_entry->hide();
+    m_typedValueStored = true;
+    if (entryOutOfRange(kind, typed))
+        noteOnStatusBar(tr("%1 is outside %2: stored %3").arg(typed, rangeWithUnit(kind), valueWithUnit(kind, *value)));
     if (m_valueSlider->value() == *value)
         onValueSliderChanged(*value); // the field may still show an unclamped text
     else
@@ -256,16 +294,29 @@ bool EditorController::valueSliderKey(QKeyEvent* event)
         return true;
     }
     if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        // Right after typing a value the key goes on to the segments: type, Down,
+        // type, Down fills a column without a wasted key press.
+        if (!m_entry->text().isEmpty())
+            commitEntry();
+        const bool moveOn = m_typedValueStored;
+        m_typedValueStored = false;
         if (m_grid->segmentSlider()->isVisible())
             m_grid->segmentSlider()->setFocus();
         else
             m_grid->grid()->setFocus();
+        if (moveOn)
+            onGridKey(key, event->modifiers());
         return true;
     }
+    m_typedValueStored = false;
     const QString text = event->text();
-    if (text.size() == 1 && (digitOf(event) >= 0 || text[0] == u'.')) {
-        if (const std::optional<QString> next = typeIntoEntry(kind, m_entry->text(), text[0]))
+    if (text.size() == 1 && (digitOf(event) >= 0 || text[0] == u'.' || text[0] == u':')) {
+        const QString current = m_entry->text();
+        if (const std::optional<QString> next = typeIntoEntry(kind, current, text[0])) {
             showEntry(*next);
+            if (*next != current + text[0])
+                noteOnStatusBar(tr("The largest %1 is %2").arg(paramName(param), *next));
+        }
         return true;
     }
     if (key == Qt::Key_Backspace) {

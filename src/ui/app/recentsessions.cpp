@@ -1,0 +1,68 @@
+#include "ui/app/recentsessions.h"
+
+#include "ui/app/mainwindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace corvane::ui {
+
+RecentSessions::RecentSessions(MainWindow& window) : QObject(&window), m_window(window)
+{
+    QMenu* file = window.menu(QStringLiteral("mnuFile"));
+    m_menu = new QMenu(tr("Open &Recent"), file);
+    m_menu->setObjectName(QStringLiteral("mnuRecent"));
+    QAction* open = window.action(QStringLiteral("mnuOpenFile"));
+    const QList<QAction*> entries = file->actions();
+    const qsizetype at = entries.indexOf(open);
+    file->insertMenu(at >= 0 && at + 1 < entries.size() ? entries[at + 1] : nullptr, m_menu);
+    connect(&window, &MainWindow::sessionShown, this, &RecentSessions::rememberShownSession);
+    rebuildMenu();
+}
+
+void RecentSessions::rememberShownSession()
+{
+    Workspace& ws = m_window.workspace();
+    const QString path = ws.session.currentSessionPath;
+    // The scratch session of a new file lives in the program folder and is no one's file yet.
+    const QFileInfo info(path);
+    if (path.isEmpty() || QDir(info.absolutePath()) == QDir(ws.folder.path))
+        return;
+    ws.settings.recentSessions = rememberRecentSession(ws.settings.recentSessions, info.absoluteFilePath());
+    rebuildMenu();
+}
+
+void RecentSessions::openRecent(const QString& path)
+{
+    Workspace& ws = m_window.workspace();
+    if (ws.session.tableShown && !m_window.closeSession())
+        return; // the user kept the open session
+    if (!QFileInfo::exists(path)) {
+        ws.seams.prompt.tell(tr("Open Recent"), tr("%1\nno longer exists; it is taken off the list.").arg(path),
+                             PromptIcon::Exclamation);
+        ws.settings.recentSessions.removeAll(path);
+        rebuildMenu();
+        return;
+    }
+    m_window.openSessionFile(path);
+}
+
+void RecentSessions::rebuildMenu()
+{
+    m_menu->clear();
+    const QStringList& recent = m_window.workspace().settings.recentSessions;
+    for (int i = 0; i < recent.size(); ++i) {
+        const QString path = recent[i];
+        // "&1 demo.KR2": the digit is the menu's keyboard shortcut.
+        QAction* entry = m_menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        entry->setObjectName(QStringLiteral("mnuRecent_%1").arg(i));
+        entry->setToolTip(path);
+        entry->setStatusTip(path);
+        connect(entry, &QAction::triggered, this, [this, path] { openRecent(path); });
+    }
+    m_menu->setEnabled(!recent.isEmpty());
+}
+
+} // namespace corvane::ui
