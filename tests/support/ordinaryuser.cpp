@@ -1,7 +1,11 @@
 #include "support/ordinaryuser.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -13,6 +17,22 @@ namespace {
 
 const char* const kOrdinaryUser = "nobody";
 
+// The ordinary user may not be able to reach the build folder (a home folder
+// of mode 0700): the program is run from a copy in a folder anybody may read.
+QString reachableCopy(const QString& program)
+{
+    static QTemporaryDir folder;
+    static std::map<QString, QString> copies;
+    const auto known = copies.find(program);
+    if (known != copies.end())
+        return known->second;
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0755);
+    const QString copy = folder.filePath(QFileInfo(program).fileName());
+    QFile::copy(program, copy);
+    copies[program] = copy;
+    return copy;
+}
+
 } // namespace
 
 bool switchesUser() { return ::geteuid() == 0; }
@@ -22,7 +42,8 @@ ToolRun runAsOrdinaryUser(const QString& program, const QStringList& args)
     QProcess process;
     if (switchesUser())
         process.start(QStringLiteral("runuser"),
-                      QStringList{QStringLiteral("-u"), QString::fromLatin1(kOrdinaryUser), QStringLiteral("--"), program}
+                      QStringList{QStringLiteral("-u"), QString::fromLatin1(kOrdinaryUser), QStringLiteral("--"),
+                                  reachableCopy(program)}
                           + args);
     else
         process.start(program, args);

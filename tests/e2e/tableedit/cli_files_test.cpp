@@ -189,7 +189,7 @@ TEST_F(CliFilesTest, UsageTextsNameTheCommandNotTheProgramsPath)
         const ToolRun run = corvane(c.args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.usage))) << run.err.toStdString();
-        EXPECT_FALSE(run.err.contains(QStringLiteral(CORVANE_CLI))) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("/corvane"))) << run.err.toStdString(); // no path
     }
 }
 
