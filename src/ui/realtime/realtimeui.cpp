@@ -1,6 +1,7 @@
 #include "ui/realtime/realtimeui.h"
 
 #include "session/sessionfile.h"
+#include "session/sessiontime.h"
 #include "ui/app/mainwindow.h"
 #include "ui/editor/bufferpanel.h"
 #include "ui/editor/editorcontroller.h"
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
@@ -50,6 +52,8 @@ RealtimeUi::RealtimeUi(MainWindow& window, EditorController& editor, SensorUi* s
 
     connect(window.action(QString::fromLatin1(kRealtimeMenu)), &QAction::triggered, this,
             &RealtimeUi::ToggleRealtimeViewing);
+    window.action(QString::fromLatin1(kRealtimeMenu))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    buildRunMenu();
     window.implement(QString::fromLatin1(kRealtimeMenu));
     window.implementToolbar(kRealtimeToolbar, [this](Qt::MouseButton) { ToggleRealtimeViewing(); });
 
@@ -80,6 +84,53 @@ RealtimeUi::RealtimeUi(MainWindow& window, EditorController& editor, SensorUi* s
     connect(&window, &MainWindow::sessionClosed, this, &RealtimeUi::showRunButtons);
 }
 
+void RealtimeUi::buildRunMenu()
+{
+    QMenu* serial = m_window.menu(QStringLiteral("mnuSerial"));
+    QAction* viewing = m_window.action(QString::fromLatin1(kRealtimeMenu));
+    const QList<QAction*> entries = serial->actions();
+    const qsizetype at = entries.indexOf(viewing);
+    QAction* before = at >= 0 && at + 1 < entries.size() ? entries[at + 1] : nullptr;
+    struct Entry {
+        const char* name;
+        const char* text;
+        QKeySequence shortcut;
+    };
+    const Entry runs[3] = {
+        {"mnuRunSegment", "Run Se&gment", QKeySequence(Qt::Key_F5)},
+        {"mnuRunSession", "Run Sessio&n", QKeySequence(Qt::CTRL | Qt::Key_F5)},
+        {"mnuRunSegments", "Run Selected Segmen&ts", QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+    };
+    for (int w = 0; w < 3; ++w) {
+        auto* action = new QAction(tr(runs[w].text), serial);
+        action->setObjectName(QString::fromLatin1(runs[w].name));
+        action->setShortcut(runs[w].shortcut);
+        serial->insertAction(before, action);
+        connect(action, &QAction::triggered, this, [this, w] { RunSegments(w); });
+        m_runActions[w] = action;
+        m_runButtons[w]->setToolTip(tr("%1 (%2)").arg(m_runButtons[w]->text(),
+                                                       runs[w].shortcut.toString(QKeySequence::NativeText)));
+    }
+    m_cancelAction = new QAction(tr("&Cancel Run"), serial);
+    m_cancelAction->setObjectName(QStringLiteral("mnuCancelRun"));
+    m_cancelAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    serial->insertAction(before, m_cancelAction);
+    connect(m_cancelAction, &QAction::triggered, this, &RealtimeUi::CancelRun);
+    m_cancel->setToolTip(tr("Cancel the run (Esc)"));
+    serial->insertSeparator(m_runActions[0]);
+    enableRunCommands();
+}
+
+void RealtimeUi::enableRunCommands()
+{
+    // The menu offers what the buttons offer: runs while viewing is on and no
+    // run plays, cancel while one does.
+    const bool running = m_window.workspace().session.segmentRunActive;
+    for (int w = 0; w < 3; ++w)
+        m_runActions[w]->setEnabled(m_runButtons[w]->isVisibleTo(m_runBar) && m_runButtons[w]->isEnabled() && !running);
+    m_cancelAction->setEnabled(running);
+}
+
 void RealtimeUi::setToolbarLook(bool on)
 {
     QLabel* label = m_window.toolbarLabel(kRealtimeToolbar);
@@ -105,6 +156,7 @@ void RealtimeUi::showRunButtons()
     m_runButtons[1]->setVisible(on && tableShown);
     m_runButtons[2]->setVisible(on && tableShown);
     m_cancel->setVisible(on);
+    enableRunCommands();
     if (on)
         m_window.growToFitPanels();
 }
@@ -137,18 +189,40 @@ void RealtimeUi::RunSegments(int w)
     const SegmentRecord& work = m_editor.encodeEditorSegment();
     if (w == 0) {
         // With no session shown the segment is the editor's buffer, number 0.
+        m_runStartSeconds = 0;
+        m_runSeconds = recordTenths(work) / 10.0;
         m_viewing.startSingle(work, ws.session.tableShown ? ws.session.segmentInEditor : 0);
-        return;
+    } else {
+        const int first = w == 1 ? 1 : ws.session.selectionStart;
+        const int last = w == 1 ? ws.session.segmentCount : ws.session.selectionFinish;
+        const std::vector<SegmentRecord> records = ws.document.readAllSegments();
+        m_runStartSeconds = 0;
+        m_runSeconds = 0;
+        for (int n = 1; n <= static_cast<int>(records.size()) && n <= last; ++n)
+            (n < first ? m_runStartSeconds : m_runSeconds) += recordTenths(records[n - 1]) / 10.0;
+        m_viewing.startRange(records, first, last);
     }
-    const int first = w == 1 ? 1 : ws.session.selectionStart;
-    const int last = w == 1 ? ws.session.segmentCount : ws.session.selectionFinish;
-    m_viewing.startRange(ws.document.readAllSegments(), first, last);
+    enableRunCommands();
+}
+
+void RealtimeUi::showRunTime()
+{
+    const std::optional<RunPosition> at = run().position();
+    if (!at)
+        return;
+    const double elapsed = std::clamp(at->sessionSeconds - m_runStartSeconds, 0.0, m_runSeconds);
+    const auto tenths = [](double seconds) { return std::llround(seconds * 10.0); };
+    m_window.progressFileLabel()->setText(tr("Run: %1 elapsed, %2 remaining of %3")
+                                              .arg(formatTotalTime(tenths(elapsed)),
+                                                   formatTotalTime(tenths(m_runSeconds - elapsed)),
+                                                   formatTotalTime(tenths(m_runSeconds))));
 }
 
 void RealtimeUi::CancelRun()
 {
     m_editor.CloseEditBoxes();
     m_viewing.cancelRun();
+    enableRunCommands();
 }
 
 void RealtimeUi::runPassStarted()
@@ -161,12 +235,14 @@ void RealtimeUi::runPassStarted()
     m_window.progressPanel()->show();
     for (QPushButton* button : m_runButtons)
         button->setEnabled(false);
+    enableRunCommands();
     m_window.growToFitPanels();
 }
 
 void RealtimeUi::runProgress(int percent)
 {
     m_window.progressBar()->setValue(std::clamp(percent, 0, 100));
+    showRunTime();
 }
 
 void RealtimeUi::runningText(const QString& text)
@@ -183,6 +259,7 @@ void RealtimeUi::runFinished(bool cancelled)
 {
     for (QPushButton* button : m_runButtons)
         button->setEnabled(true);
+    enableRunCommands();
     if (!cancelled) {
         m_editor.valueSlider()->hide();
         m_editor.entryBox()->clear();

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <array>
 
+class QAction;
 class QPushButton;
 class QFrame;
 
@@ -32,6 +33,11 @@ public:
 
     QPushButton* runButton(int w) const { return m_runButtons[w]; }
     QPushButton* cancelButton() const { return m_cancel; }
+    // The run commands of the Serial Port menu, beside the buttons, with their
+    // shortcuts: F5 Run Segment, Ctrl+F5 Run Session, Shift+F5 Run Segments,
+    // Escape Cancel Run (only while a run is on, so Escape keeps its other uses).
+    QAction* runAction(int w) const { return m_runActions[w]; }
+    QAction* cancelAction() const { return m_cancelAction; }
     SegmentRun& run() { return m_viewing.run(); }
     DeviceLink& link() { return m_viewing.link(); }
 
@@ -39,6 +45,10 @@ private:
     void showViewingState(bool on);
     void showRunButtons();
     void setToolbarLook(bool on);
+    void buildRunMenu();
+    void enableRunCommands();
+    // Elapsed and remaining time of the whole run (all its segments).
+    void showRunTime();
 
     void runPassStarted();
     void runProgress(int percent);
@@ -52,6 +62,11 @@ private:
     QFrame* m_runBar = nullptr;
     std::array<QPushButton*, 3> m_runButtons{}; // cmdRT 0..2
     QPushButton* m_cancel = nullptr;            // cmdCancel
+    std::array<QAction*, 3> m_runActions{};
+    QAction* m_cancelAction = nullptr;
+    // The run in seconds: where it starts in the session and how long it plays.
+    double m_runStartSeconds = 0;
+    double m_runSeconds = 0;
 };
 
 RealtimeUi* installRealtimeUi(MainWindow& window, EditorController& editor, SensorUi* sensors);

@@ -4,6 +4,7 @@
 #include "ui/realtime/realtimeui.h"
 #include "../editor/editorfixture.h"
 
+#include <QMenu>
 #include <QProgressBar>
 
 using namespace corvane;
@@ -180,4 +181,50 @@ TEST_F(RealtimeTest, TheRunPanelsMakeTheWindowTallerInsteadOfSqueezingTheEditor)
         EXPECT_GE(box->height(), box->minimumSizeHint().height()) << optionCaption(element).toStdString();
     }
     EXPECT_LT(buffer()->option(OptLightSoftOn)->geometry().bottom(), buffer()->option(OptLightSoftOff)->geometry().top());
+}
+
+TEST_F(RealtimeTest, RunCommandsHaveShortcutsInTheMenuAndEscapeCancelsARun)
+{
+    open(regulars(3)); // 3 x 20 s
+    tw->settings.noRepeat = true;
+    struct Entry {
+        QAction* action;
+        QKeySequence shortcut;
+    } entries[] = {
+        {window->action(QStringLiteral("mnuViewRealTime")), QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {realtime->runAction(0), QKeySequence(Qt::Key_F5)},
+        {realtime->runAction(1), QKeySequence(Qt::CTRL | Qt::Key_F5)},
+        {realtime->runAction(2), QKeySequence(Qt::SHIFT | Qt::Key_F5)},
+        {realtime->cancelAction(), QKeySequence(Qt::Key_Escape)},
+    };
+    for (const Entry& e : entries) {
+        ASSERT_TRUE(e.action);
+        EXPECT_EQ(e.action->shortcut(), e.shortcut) << e.action->text().toStdString();
+        EXPECT_TRUE(window->menu(QStringLiteral("mnuSerial"))->actions().contains(e.action));
+    }
+    EXPECT_FALSE(realtime->runAction(1)->isEnabled()); // viewing is off
+
+    QTest::keyClick(window.get(), Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(realtime->realtimeOn());
+    drain();
+    EXPECT_TRUE(realtime->runAction(1)->isEnabled());
+    EXPECT_FALSE(realtime->cancelAction()->isEnabled());
+
+    QTest::keyClick(window.get(), Qt::Key_F5, Qt::ControlModifier); // Run Session
+    ASSERT_TRUE(tw->session.segmentRunActive);
+    EXPECT_FALSE(realtime->runAction(0)->isEnabled());
+    for (int i = 0; i < 5000 && window->progressText()->text() != QStringLiteral("Running Segment - 2"); ++i)
+        tick();
+    tick(500);
+    // The whole run, not only the segment playing.
+    EXPECT_EQ(window->progressFileLabel()->text(),
+              QStringLiteral("Run: 00:00:25 elapsed, 00:00:35 remaining of 00:01:00"));
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(tw->session.segmentRunActive);
+    EXPECT_FALSE(window->progressPanel()->isVisible());
+    EXPECT_FALSE(realtime->cancelAction()->isEnabled());
+    EXPECT_TRUE(realtime->runAction(1)->isEnabled());
+    drain();
+    EXPECT_EQ(messages().back().command, 20); // the closing marker
 }
