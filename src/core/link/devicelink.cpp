@@ -336,6 +336,8 @@ bool DeviceLink::openForOneCommand()
 void DeviceLink::SendBiofeedbackSettings(const BiofeedbackBlock& block, bool updateDefaults)
 {
     const bool openedHere = openForOneCommand();
+    if (!portOpen())
+        return; // told already; nothing may wait in the queue for a later open
     buildBiofeedbackFirstHalf(m_state.frameBuffer, block);
     EnqueueFrame();
     buildBiofeedbackSecondHalf(m_state.frameBuffer, block, updateDefaults);
@@ -347,6 +349,8 @@ void DeviceLink::SendBiofeedbackSettings(const BiofeedbackBlock& block, bool upd
 void DeviceLink::SendSupplementalCommand(const SupplementalBlock& block, bool updateDefaults)
 {
     const bool openedHere = openForOneCommand();
+    if (!portOpen())
+        return; // told already; nothing may wait in the queue for a later open
     buildSupplementalCommand(m_state.frameBuffer, block, updateDefaults);
     EnqueueFrame();
     if (openedHere)

@@ -366,6 +366,19 @@ TEST_F(LinkTest, SupplementalCommandOpensAndClosesOnlyWhenThePortWasClosed)
     EXPECT_EQ(state().transmitQueue[0][3], 42);
 }
 
+TEST_F(LinkTest, ASpecialCommandOnAPortThatWillNotOpenIsToldAndNotKeptForALaterOpen)
+{
+    port.openResults[2] = PortAlreadyOpen;
+    link.SendSupplementalCommand(SupplementalBlock{}, false);
+    link.SendBiofeedbackSettings(BiofeedbackBlock{}, false);
+    EXPECT_EQ(tw.prompt.messages.size(), 2u);
+    EXPECT_EQ(state().queueCount, 0);
+    port.openResults.clear();
+    openAt("4800");
+    tick();
+    EXPECT_EQ(port.wire(), kMarkerWire); // only the marker of this open
+}
+
 TEST_F(LinkTest, BiofeedbackSettingsGoOutAsTwoHalves)
 {
     openAt("4800");
