@@ -63,19 +63,15 @@ PrintFont printerFont()
     return {font.family(), font.pointSizeF() > 0 ? font.pointSizeF() : 10.0, font.bold(), font.italic(), 0};
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+void nameApplication()
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Corvane"));
-    QApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
-    // The desktop entry and icon installed with the program.
-    QGuiApplication::setDesktopFileName(QStringLiteral("corvane-editor"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("corvane-editor")));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
+}
 
-    QCommandLineParser parser;
+void describeOptions(QCommandLineParser& parser)
+{
     parser.setApplicationDescription(QString::fromLatin1(kProgramTitle));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -89,6 +85,42 @@ int main(int argc, char** argv)
                                      "built-in simulated unit. Repeatable; overrides CORVANE_PORTS=1=PATH,2=sim."),
                       QStringLiteral("N=PATH")});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Session file (.KR2) to open."));
+}
+
+bool asksForHelpOrVersion(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--")
+            return false; // what follows are file names
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "--help-all" || arg == "-v" || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (asksForHelpOrVersion(argc, argv)) {
+        // Printing the help or the version needs no display: a core application
+        // answers and exits before any window system is touched.
+        QCoreApplication core(argc, argv);
+        nameApplication();
+        QCommandLineParser parser;
+        describeOptions(parser);
+        parser.process(core);
+        return 0;
+    }
+    QApplication app(argc, argv);
+    nameApplication();
+    // The desktop entry and icon installed with the program.
+    QGuiApplication::setDesktopFileName(QStringLiteral("corvane-editor"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("corvane-editor")));
+
+    QCommandLineParser parser;
+    describeOptions(parser);
     parser.process(app);
 
     const QString home = programFolderPath(parser);
@@ -144,7 +176,7 @@ int main(int argc, char** argv)
     workspace.deviceLink.attachPort(devicePort);
     ui::installLinkUi(window);
     ui::installManagerUi(window);
-    ui::installSoundUi(window);
+    ui::installSoundUi(window, [&workspace] { return workspace.editor.hiddenToolsMode; });
     ui::installRandomUi(window);
     ui::installPrintUi(window);
     ui::SensorUi* sensorUi = ui::installSensorUi(window);
