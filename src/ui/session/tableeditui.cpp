@@ -6,6 +6,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <algorithm>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -38,8 +39,11 @@ TableEditUi::TableEditUi(MainWindow& window)
     : QObject(&window), m_window(window), m_editor(window.workspace().document, window.workspace().tableEdit)
 {
     setObjectName(QStringLiteral("tableEditUi"));
-    m_panel = new SelectBoundaryPanel(&window);
-    window.dialogArea()->addWidget(m_panel);
+    // The panel floats over the top of the session table instead of taking a
+    // share of the window's height: a tall grid would squeeze it out of sight
+    // while it holds the keyboard focus.
+    m_panel = new SelectBoundaryPanel(window.centralWidget());
+    m_panel->setAutoFillBackground(true);
     connect(m_panel, &SelectBoundaryPanel::accepted, this, [this](const QString& start, const QString& finish) {
         m_editor.applySelectBoundary(start, finish);
         afterCommand(false);
@@ -133,7 +137,19 @@ void TableEditUi::showSelectBoundary()
     if (!m_window.workspace().session.tableShown)
         return;
     commitEditors();
+    placeSelectBoundaryPanel();
     m_panel->open();
+}
+
+void TableEditUi::placeSelectBoundaryPanel()
+{
+    // Over the top of the session table, as wide as it needs within the window.
+    const QWidget* area = m_window.centralWidget();
+    const QWidget* table = m_window.sessionArea()->parentWidget();
+    const QSize wanted = m_panel->sizeHint();
+    const int width = std::min(wanted.width(), area->width() - 8);
+    const int top = table ? table->mapTo(area, QPoint(0, 0)).y() : 0;
+    m_panel->setGeometry(4, std::max(top, 0), std::max(width, 0), wanted.height());
 }
 
 void TableEditUi::copy()

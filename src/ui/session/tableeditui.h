@@ -33,6 +33,7 @@ public:
     void insertSegment();
 
 private:
+    void placeSelectBoundaryPanel();
     void connectAction(const QString& name, void (TableEditUi::*slot)(), std::function<bool()> enabledWhen);
     void addGuardedShortcut(const QKeySequence& key, const QString& actionName, void (TableEditUi::*slot)());
     void commitEditors();

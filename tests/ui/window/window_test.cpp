@@ -3,6 +3,7 @@
 
 #include "ui/app/recentsessions.h"
 #include "ui/app/windowstatus.h"
+#include "ui/session/tableeditui.h"
 
 #include <QMenu>
 #include <QStatusBar>
@@ -179,4 +180,27 @@ TEST_F(WindowStateTest, RecentSessionsSurviveTheSettingsFile)
     window->closeSession();
     const Settings back = settingsFromItems(parseSettingsItems(formatSettings(tw->settings)), QSize(20000, 15000));
     EXPECT_EQ(back.recentSessions, QStringList{path});
+}
+
+TEST_F(WindowStateTest, SelectBoundaryPanelIsOnScreenWhereItTakesTheKeys)
+{
+    ui::installTableEditUi(*window);
+    open(regulars(40));
+    QCoreApplication::processEvents();
+    window->action(QStringLiteral("mnuSlctBndry"))->trigger();
+    QCoreApplication::processEvents();
+    auto* panel = window->findChild<QWidget*>(QStringLiteral("fraSelctSegs"));
+    auto* start = window->findChild<QLineEdit*>(QStringLiteral("txtStrtSeg"));
+    ASSERT_TRUE(panel && start);
+    EXPECT_TRUE(start->hasFocus());
+    EXPECT_GE(panel->height(), panel->minimumSizeHint().height());
+    EXPECT_EQ(start->visibleRegion().boundingRect(), start->rect());
+    EXPECT_TRUE(window->centralWidget()->rect().contains(panel->geometry())) << "inside the window";
+
+    QTest::keyClicks(start, QStringLiteral("3"));
+    QTest::keyClick(start, Qt::Key_Return);
+    QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("txtFinSeg")), QStringLiteral("7"));
+    QTest::keyClick(window->findChild<QLineEdit*>(QStringLiteral("txtFinSeg")), Qt::Key_Return);
+    EXPECT_EQ(tw->session.selectionStart, 3);
+    EXPECT_EQ(tw->session.selectionFinish, 7);
 }
