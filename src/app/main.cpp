@@ -14,6 +14,7 @@
 #include "ui/app/qtprompt.h"
 #include "ui/editor/auxeditorsui.h"
 #include "ui/editor/editorcontroller.h"
+#include "ui/editor/hiddentoolsui.h"
 #include "ui/link/linkui.h"
 #include "ui/manager/managerui.h"
 #include "ui/print/printui.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv)
     ui::installTableEditUi(window);
     ui::EditorController* editorUi = ui::installEditorUi(window);
     ui::installAuxEditorsUi(window, *editorUi);
+    ui::installHiddenToolsUi(window, *editorUi);
     const PortMapResult ports = portMapFromEnvironment(parser.values(QStringLiteral("port")));
     if (!ports.error.isEmpty()) {
         QMessageBox::warning(nullptr, QString::fromLatin1(kProgramTitle), ports.error);

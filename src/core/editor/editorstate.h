@@ -32,6 +32,8 @@ struct EditorState {
     bool realtimeSendPending = false;
     bool insertMarkActive = false;
     int visibleRows = 10;
+    // The hidden tools mode (HiddenToolsMode): off at every start.
+    bool hiddenToolsMode = false;
 
     // The row the segment editor highlights (MarkActiveRow): the row being
     // edited. The live send shows this row, so the unit always shows what the

@@ -1,6 +1,7 @@
 #include "ui/manager/managerui.h"
 
 #include "link/devicelink.h"
+#include "manager/codefileactions.h"
 #include "manager/managermessages.h"
 #include "manager/sessionuploadactions.h"
 #include "session/atomicfile.h"
@@ -66,12 +67,33 @@ ManagerUi::ManagerUi(MainWindow& window) : QObject(&window), m_window(window)
     connect(window.action(QStringLiteral("mnuSeshnIncFile")), &QAction::triggered, this,
             &ManagerUi::openIncludeFileManager);
     window.implement(QStringLiteral("mnuSeshnIncFile"));
-    window.implementToolbar(kSessionManagerToolbar, [this](Qt::MouseButton) { openSessionManager(); });
+    // A right click in the hidden tools mode opens it to make an include file.
+    window.implementToolbar(kSessionManagerToolbar, [this](Qt::MouseButton button) {
+        if (button == Qt::RightButton && m_window.workspace().editor.hiddenToolsMode)
+            openIncludeFileManager();
+        else
+            openSessionManager();
+    });
+    registerCodeFileActions(window.workspace().manager, window.workspace().deviceLink);
+    connect(window.action(QStringLiteral("mnuConvrtSX")), &QAction::triggered, this, &ManagerUi::convertSxFile);
+    window.implement(QStringLiteral("mnuConvrtSX"));
+    connect(window.action(QStringLiteral("mnuUpLoadData")), &QAction::triggered, this, &ManagerUi::uploadCode);
+    window.implement(QStringLiteral("mnuUpLoadData"));
 
     auto noSession = [&s] { return !s.tableShown; };
     connect(window.action(QStringLiteral("mnuConvFormat")), &QAction::triggered, this, &ManagerUi::convertOldSessions);
     window.implement(QStringLiteral("mnuConvFormat"), noSession);
-    window.implementToolbar(kConvertToolbar, [this](Qt::MouseButton) { convertOldSessions(); }, noSession);
+    // Toolbar element 10 converts S-record files in the hidden tools mode, old sessions otherwise.
+    const EditorState& editor = window.workspace().editor;
+    window.implementToolbar(
+        kConvertToolbar,
+        [this, &editor](Qt::MouseButton) {
+            if (editor.hiddenToolsMode)
+                convertSxFile();
+            else
+                convertOldSessions();
+        },
+        [&editor, noSession] { return editor.hiddenToolsMode || noSession(); });
 
     window.refreshCommands();
 }
@@ -178,6 +200,48 @@ void ManagerUi::openIncludeFileManager()
     ws.manager.includeFileMode = true;
     openSessionManager();
     ws.manager.includeFileMode = before;
+}
+
+void ManagerUi::convertSxFile()
+{
+    if (m_window.hooks().commitAndCloseEditors)
+        m_window.hooks().commitAndCloseEditors();
+    FileManagerSetup setup;
+    setup.windowCaption = tr("Convert SX file to binary");
+    setup.actionCaption = ActionCaption::ConvertToBinary;
+    setup.pattern = QStringLiteral("*.sx");
+    setup.widthTwips = 5000;
+    setup.lockFileName = true;
+    runFileManager(m_window, setup);
+    m_window.refreshCommands();
+}
+
+void ManagerUi::uploadCode()
+{
+    Workspace& ws = m_window.workspace();
+    if (m_window.hooks().commitAndCloseEditors)
+        m_window.hooks().commitAndCloseEditors();
+    // A run's frames must never mix into the code's data.
+    ws.realtime.endForUpload();
+    const bool portWasOpen = ws.deviceLink.portOpen();
+    if (!ws.deviceLink.openAt(DeviceBaud::Upload19200))
+        return; // the user was told which port and why
+    FileManagerSetup setup;
+    setup.windowCaption = tr("UpLoad Data to Corvane Unit");
+    setup.actionCaption = ActionCaption::UpLoadCode;
+    setup.pattern = QStringLiteral("*.kts");
+    setup.widthTwips = 4850;
+    setup.lockFileName = true;
+    setup.showSendData = true;
+    setup.startFolder = ws.folder.path;
+    runFileManager(m_window, setup);
+    if (!portWasOpen) {
+        // Closing the dialog ended every wait, so the port closes at once.
+        ws.link.abortWaits = true;
+        ws.deviceLink.CloseDevicePort();
+        ws.link.abortWaits = false;
+    }
+    m_window.refreshCommands();
 }
 
 void ManagerUi::convertOldSessions()

@@ -39,6 +39,10 @@ public:
     void openIncludeFileManager();
     // mnuConvFormat: ConvertOldSessions.
     void convertOldSessions();
+    // mnuConvrtSX and toolbar element 10 in the hidden tools mode: "Convert to binary".
+    void convertSxFile();
+    // mnuUpLoadData: "UpLoad Code" with the send panel, the port at 19200.
+    void uploadCode();
 
     QFrame* conversionPanel() const;
 

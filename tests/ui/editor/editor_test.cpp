@@ -472,3 +472,23 @@ TEST_F(EditorWindowTest, TheValueSliderFollowsTheSegmentInTheEditor)
     EXPECT_FLOAT_EQ(stored(6).Ch1FreqStart, 40.0f);
     EXPECT_FLOAT_EQ(tw->editor.work.Ch1FreqStart, 8.0f); // what went to the unit last
 }
+
+TEST_F(EditorWindowTest, CodeWordsTypedOnTheValueSliderShowAndHideTheHiddenTools)
+{
+    ui::installHiddenToolsUi(*window, *editor);
+    open(regulars(3));
+    QAction* convertSx = window->action(QStringLiteral("mnuConvrtSX"));
+    ASSERT_NE(convertSx, nullptr);
+    EXPECT_FALSE(convertSx->isVisible());
+    clickField(2);
+    typeOnValueSlider(QStringLiteral("lantern"));
+    EXPECT_TRUE(tw->editor.hiddenToolsMode);
+    EXPECT_TRUE(convertSx->isVisible());
+    EXPECT_TRUE(window->action(QStringLiteral("mnuSeshnIncFile"))->isVisible());
+    EXPECT_EQ(window->toolbarLabel(10)->text(), QStringLiteral("Convert SX file"));
+    typeOnValueSlider(QStringLiteral("quilt"));
+    EXPECT_FALSE(tw->editor.hiddenToolsMode);
+    EXPECT_FALSE(convertSx->isVisible());
+    EXPECT_EQ(window->toolbarLabel(10)->text(), QStringLiteral("Convert Ses Files"));
+    EXPECT_EQ(stored(1).Ch1BriteStart, 15); // the letters changed no value
+}

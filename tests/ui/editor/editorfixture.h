@@ -10,6 +10,7 @@
 #include "ui/editor/bufferpanel.h"
 #include "ui/editor/editorcontroller.h"
 #include "ui/editor/gridpanel.h"
+#include "ui/editor/hiddentoolsui.h"
 
 #include <QAction>
 #include <QCheckBox>
