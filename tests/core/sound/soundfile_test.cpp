@@ -128,10 +128,11 @@ protected:
 
 TEST_F(SoundFileActions, SaveTableAsForcesTheExtensionAndWritesOneRecord)
 {
+    // Every dot of a name belongs to it; only a known extension is replaced.
     EXPECT_EQ(act(QStringLiteral("bell.txt")), ActionOutcome::Close);
-    const QString written = tw.path(QStringLiteral("bell.snd"));
+    const QString written = tw.path(QStringLiteral("bell.txt.snd"));
     EXPECT_EQ(readFileBytes(written), packSoundRecord(sampleRecord()));
-    EXPECT_EQ(sound.fileName, QStringLiteral("bell.snd"));
+    EXPECT_EQ(sound.fileName, QStringLiteral("bell.txt.snd"));
     EXPECT_EQ(QDir(sound.folder), QDir(tw.dir.path()));
     EXPECT_TRUE(tw.prompt.messages.empty());
 }

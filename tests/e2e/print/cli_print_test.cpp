@@ -106,7 +106,8 @@ TEST(PrintCommand, RefusesWhatItCannotPrintAndLeavesTheOutputAlone)
         QString message;
     };
     const Case cases[] = {
-        {{dir.filePath(QStringLiteral("Missing.KR2")), QStringLiteral("--pdf"), pdf}, 1, readError},
+        {{dir.filePath(QStringLiteral("Missing.KR2")), QStringLiteral("--pdf"), pdf}, 1,
+         QStringLiteral("Missing.KR2\nThe file does not exist.")},
         {{dir.filePath(QStringLiteral("Short.KR2")), QStringLiteral("--pdf"), pdf}, 1, readError},
         {{dir.filePath(QStringLiteral("Long.KR2x")), QStringLiteral("--pdf"), pdf}, 1, readError},
         {{good, QStringLiteral("--pdf"), pdf, QStringLiteral("--font"), QStringLiteral("No Such Face")},
