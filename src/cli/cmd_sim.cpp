@@ -1,17 +1,22 @@
-// corvane sim [--sensors HZ] [--dump FILE]: the simulated unit on a
-// pseudo-terminal. Prints the path of the terminal's device end on the first
+// corvane sim [--sensors HZ | --replay REC.csv [--speed X]] [--dump FILE]: the
+// simulated unit on a pseudo-terminal. With --replay it sends the readings of a
+// sensor recording at their recorded times (divided by X), counted from the
+// first byte the program on the other end sends (opening the port for live work
+// sends the live marker): a replay started before anyone listens would be lost. Prints the path of the terminal's device end on the first
 // line, then one line per message received (format in sim/framedecoder.h and
 // the README); SIGINT or SIGTERM end it cleanly.
 
 #include "clicommand.h"
 
 #include "session/atomicfile.h"
+#include "sim/sensorreplay.h"
 #include "sim/simunit.h"
 
 #include <QElapsedTimer>
 #include <QTextStream>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <csignal>
 #include <cstdio>
@@ -98,6 +103,12 @@ int runSim(const QStringList& args)
         "then one line per message received. SIGINT or SIGTERM end it."));
     parser.addOption({QStringLiteral("sensors"), QStringLiteral("Send sensor packets at HZ per second (0: none)."),
                       QStringLiteral("HZ"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("replay"),
+                      QStringLiteral("Send the readings of a sensor recording at their recorded times instead,\n"
+                                     "from the first byte the program on the other end sends."),
+                      QStringLiteral("REC.csv")});
+    parser.addOption({QStringLiteral("speed"), QStringLiteral("Replay X times as fast (default 1)."),
+                      QStringLiteral("X"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("dump"), QStringLiteral("Write the 64 KiB memory image to FILE on exit."),
                       QStringLiteral("FILE")});
     int exitCode = ExitOk;
@@ -108,6 +119,35 @@ int runSim(const QStringList& args)
     if (!rateOk || hz < 0 || hz > 1000) {
         printError({}, QStringLiteral("--sensors takes a rate from 0 to 1000 packets per second."));
         return ExitUsage;
+    }
+    const bool replaying = parser.isSet(QStringLiteral("replay"));
+    bool speedOk = false;
+    const double speed = parser.value(QStringLiteral("speed")).toDouble(&speedOk);
+    if (!speedOk || speed < 0.01 || speed > 100) {
+        printError({}, QStringLiteral("--speed takes a factor from 0.01 to 100."));
+        return ExitUsage;
+    }
+    if (replaying && hz > 0) {
+        printError({}, QStringLiteral("--sensors and --replay cannot go together: the replay stands in for the made-up readings."));
+        return ExitUsage;
+    }
+    if (parser.isSet(QStringLiteral("speed")) && !replaying) {
+        printError({}, QStringLiteral("--speed goes with --replay."));
+        return ExitUsage;
+    }
+    sim::SensorReplay replay;
+    if (replaying) {
+        const QString path = parser.value(QStringLiteral("replay"));
+        const SensorRecordingContents recording = readSensorRecording(path);
+        for (const QString& problem : recording.problems)
+            printError(QStringLiteral("corvane sim"), QStringLiteral("%1 %2 (skipped)").arg(path, problem));
+        if (recording.readingCount() == 0) {
+            printError(QStringLiteral("corvane sim"), recording.headerFound
+                                                          ? QStringLiteral("%1 holds no sensor readings.").arg(path)
+                                                          : QStringLiteral("%1 is not a sensor recording.").arg(path));
+            return ExitFailed;
+        }
+        replay = sim::SensorReplay(recording, speed);
     }
 
     PseudoTerminal pty;
@@ -131,12 +171,15 @@ int runSim(const QStringList& args)
     QElapsedTimer clock;
     clock.start();
     qint64 nextSensorMs = sensorPeriodMs;
+    qint64 replayStartMs = -1; // not yet: nobody has spoken to the unit
     char buffer[4096];
     bool running = true;
     while (running) {
         int timeout = -1;
         if (sensorPeriodMs > 0)
             timeout = static_cast<int>(std::max<qint64>(0, nextSensorMs - clock.elapsed()));
+        if (const std::optional<double> due = replay.nextDue(); due && replayStartMs >= 0)
+            timeout = static_cast<int>(std::max<qint64>(0, replayStartMs + static_cast<qint64>(std::ceil(*due * 1000.0)) - clock.elapsed()));
         pollfd fds[2] = {{pty.master, POLLIN, 0}, {g_signalPipe[0], POLLIN, 0}};
         const int ready = ::poll(fds, 2, timeout);
         if (ready < 0 && errno != EINTR)
@@ -147,6 +190,8 @@ int runSim(const QStringList& args)
             const ssize_t n = ::read(pty.master, buffer, sizeof buffer);
             if (n > 0)
                 unit.receive(QByteArrayView(buffer, n));
+            if (n > 0 && replaying && replayStartMs < 0)
+                replayStartMs = clock.elapsed();
         }
         if (sensorPeriodMs > 0 && clock.elapsed() >= nextSensorMs) {
             const QByteArray packet = sensors.nextPacket();
@@ -155,6 +200,13 @@ int runSim(const QStringList& args)
             nextSensorMs += sensorPeriodMs;
             if (nextSensorMs < clock.elapsed())
                 nextSensorMs = clock.elapsed() + sensorPeriodMs;
+        }
+        if (replayStartMs >= 0 && !replay.finished()) {
+            const QByteArray due = replay.takeDue((clock.elapsed() - replayStartMs) / 1000.0);
+            if (!due.isEmpty())
+                [[maybe_unused]] const ssize_t written = ::write(pty.master, due.constData(), due.size());
+            if (replay.finished())
+                QTextStream(stderr) << "corvane sim: the replay of " << replay.size() << " readings is over\n";
         }
     }
     unit.flush();
