@@ -26,9 +26,11 @@ void RecentSessions::rememberShownSession()
 {
     Workspace& ws = m_window.workspace();
     const QString path = ws.session.currentSessionPath;
-    // The scratch session of a new file lives in the program folder and is no one's file yet.
+    // The scratch session "New.KR2" of the program folder is no one's file yet.
     const QFileInfo info(path);
-    if (path.isEmpty() || QDir(info.absolutePath()) == QDir(ws.folder.path))
+    const bool scratch = info.fileName().compare(QStringLiteral("New.KR2"), Qt::CaseInsensitive) == 0
+                         && QDir(info.absolutePath()) == QDir(ws.folder.path);
+    if (path.isEmpty() || scratch)
         return;
     ws.settings.recentSessions = rememberRecentSession(ws.settings.recentSessions, info.absoluteFilePath());
     rebuildMenu();
@@ -56,7 +58,9 @@ void RecentSessions::rebuildMenu()
     for (int i = 0; i < recent.size(); ++i) {
         const QString path = recent[i];
         // "&1 demo.KR2": the digit is the menu's keyboard shortcut.
-        QAction* entry = m_menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+        QString name = QFileInfo(path).fileName();
+        name.replace(u'&', QStringLiteral("&&")); // an "&" of the name is no shortcut
+        QAction* entry = m_menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name));
         entry->setObjectName(QStringLiteral("mnuRecent_%1").arg(i));
         entry->setToolTip(path);
         entry->setStatusTip(path);

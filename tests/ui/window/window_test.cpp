@@ -174,10 +174,14 @@ TEST_F(WindowStateTest, OpenRecentReopensTheLastSessionsAndForgetsMissingOnes)
     EXPECT_EQ(tw->settings.recentSessions, QStringList{path});
 }
 
-TEST_F(WindowStateTest, RecentSessionsSurviveTheSettingsFile)
+TEST_F(WindowStateTest, RecentSessionsSurviveTheSettingsFileButTheScratchSessionIsNotOne)
 {
     open(regulars(5));
     window->closeSession();
+    window->newSession();
+    ASSERT_TRUE(window->createNewSession());
+    EXPECT_TRUE(tw->session.tableShown);
+    EXPECT_EQ(tw->settings.recentSessions, QStringList{path});
     const Settings back = settingsFromItems(parseSettingsItems(formatSettings(tw->settings)), QSize(20000, 15000));
     EXPECT_EQ(back.recentSessions, QStringList{path});
 }
