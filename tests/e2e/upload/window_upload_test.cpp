@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -156,4 +157,54 @@ TEST_F(WindowUploadTest, SendToPrimaryAreaAsksBeforeOverwriting)
     const QByteArray image = uploadImageBytes({readSession(a)}, UploadArea::Primary);
     EXPECT_EQ(port->unit().memoryImage().mid(0x8000, image.size()), image);
     EXPECT_EQ(port->unit().memoryImage().mid(0x8000, 3), QByteArray::fromHex("010080"));
+}
+
+TEST_F(WindowUploadTest, HiddenToolsConvertAnSxFileAndUpLoadCodeSendsTheChosenImage)
+{
+    // Two S-record lines in each section, up to the end at 0xF600.
+    auto lineAt = [](int address) {
+        QString hex;
+        for (int i = 0; i < 32; ++i)
+            hex += QStringLiteral("%1").arg((address + i * 7) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
+        return QStringLiteral("S123%1").arg(address, 4, 16).toUpper() + hex + QStringLiteral("00");
+    };
+    QStringList lines{QStringLiteral("S0030000FC")};
+    for (const int start : {0x8000, 0xCD80, 0xCE00, 0xCF00, 0xDE00, 0xF500, 0xF580})
+        lines << lineAt(start) << lineAt(start + 32);
+    lines << lineAt(0xF600) << QStringLiteral("S9030000FC");
+    const QString sx = QDir(sessions()).filePath(QStringLiteral("unit.sx"));
+    writeFileBytes(sx, lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
+    const QString data = lineAt(0xCE00).mid(8, 64);
+
+    // The menu entry shows only in the hidden tools mode; its command needs no mode.
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<FileManagerDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(button(*d, "cmdFileOption")->text(), QStringLiteral("Convert to binary"));
+        d->setFolder(sessions());
+        auto* files = d->findChild<QListWidget*>(QStringLiteral("filFM"));
+        files->setCurrentItem(files->findItems(QStringLiteral("unit.sx"), Qt::MatchExactly).value(0));
+        QTest::mouseClick(button(*d, "cmdFileOption"), Qt::LeftButton);
+        if (d->isVisible())
+            d->reject();
+    });
+    window->action(QStringLiteral("mnuConvrtSX"))->trigger();
+    const QString image = tw->folder.file(QStringLiteral("unit.kts"));
+    ASSERT_TRUE(QFileInfo::exists(image)) << (tw.prompt.messages.empty() ? std::string() : (tw.prompt.last().title + QStringLiteral(" / ") + tw.prompt.last().text).toStdString());
+
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<FileManagerDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(tw->deviceLink.portOpen()); // at 19200 for the code
+        EXPECT_EQ(button(*d, "cmdFileOption")->text(), QStringLiteral("UpLoad Code"));
+        auto* files = d->findChild<QListWidget*>(QStringLiteral("filFM"));
+        files->setCurrentItem(files->findItems(QStringLiteral("unit.kts"), Qt::MatchExactly).value(0));
+        QTest::mouseClick(button(*d, "cmdFileOption"), Qt::LeftButton);
+        if (d->isVisible())
+            d->reject();
+    });
+    window->action(QStringLiteral("mnuUpLoadData"))->trigger();
+    EXPECT_FALSE(tw->deviceLink.portOpen());
+    EXPECT_EQ(port->unit().counters().badChecksums, 0);
+    EXPECT_EQ(port->unit().memoryImage().mid(0xCE00, 32).toHex().toUpper(), data.toLatin1());
 }
