@@ -118,6 +118,8 @@ void RealtimeUi::buildRunMenu()
     connect(m_cancelAction, &QAction::triggered, this, &RealtimeUi::CancelRun);
     m_cancel->setToolTip(tr("Cancel the run (Esc)"));
     serial->insertSeparator(m_runActions[0]);
+    if (before)
+        serial->insertSeparator(before);
     enableRunCommands();
 }
 
