@@ -1,4 +1,4 @@
-// corvane plot FILE.KR2 -o OUT.png [--width W] [--height H]: the session's
+// corvane plot FILE.KR2 -o OUT.png [--width W] [--height H] [--sensors REC.csv]: the session's
 // timeline graph, drawn by the editor's own painter, as a PNG of exactly W x H
 // pixels.
 
@@ -7,9 +7,11 @@
 
 #include "session/atomicfile.h"
 #include "session/sessionbuilder.h"
+#include "ui/timeline/painter/sensoroverlay.h"
 #include "ui/timeline/painter/timelinepainter.h"
 
 #include <QBuffer>
+#include <QPainter>
 
 namespace corvane::cli {
 namespace {
@@ -40,6 +42,24 @@ int sideOption(const QCommandLineParser& parser, const QString& name, int fallba
     return value;
 }
 
+// The recording's lanes over the picture; its skipped lines are named on stderr.
+bool overlaySensors(QImage& image, const Timeline& timeline, const QString& path)
+{
+    const SensorRecordingContents recording = readSensorRecording(path);
+    for (const QString& problem : recording.problems)
+        printError(QStringLiteral("corvane plot"), QStringLiteral("%1 %2 (skipped)").arg(path, problem));
+    if (recording.readingCount() == 0) {
+        printError(QStringLiteral("corvane plot"), recording.headerFound
+                                                       ? QStringLiteral("%1 holds no sensor readings.").arg(path)
+                                                       : QStringLiteral("%1 is not a sensor recording.").arg(path));
+        return false;
+    }
+    QPainter painter(&image);
+    ui::paintSensorOverlay(painter, ui::TimelineGeometry(QSizeF(image.size()), wholeSession(timeline.totalTenths)),
+                           recording);
+    return true;
+}
+
 int runPlot(const QStringList& args)
 {
     QCommandLineParser parser;
@@ -49,6 +69,9 @@ int runPlot(const QStringList& args)
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Session file (.KR2)."));
     parser.addOption({{QStringLiteral("o"), QStringLiteral("output")},
                       QStringLiteral("PNG file to write (replaced if it exists)."), QStringLiteral("OUT")});
+    parser.addOption({QStringLiteral("sensors"),
+                      QStringLiteral("Overlay a sensor recording: one thin lane per channel, at session time."),
+                      QStringLiteral("REC.csv")});
     parser.addOption({QStringLiteral("width"), QStringLiteral("Image width in pixels (default %1).").arg(kDefaultWidth),
                       QStringLiteral("W")});
     parser.addOption({QStringLiteral("height"),
@@ -57,7 +80,7 @@ int runPlot(const QStringList& args)
     if (!parseOrExit(parser, args, exitCode))
         return exitCode;
     if (parser.positionalArguments().size() != 1 || parser.value(QStringLiteral("output")).isEmpty()) {
-        printError({}, QStringLiteral("usage: corvane plot FILE.KR2 -o OUT.png [--width W] [--height H]"));
+        printError({}, QStringLiteral("usage: corvane plot FILE.KR2 -o OUT.png [--width W] [--height H] [--sensors REC.csv]"));
         return ExitUsage;
     }
     const int width = sideOption(parser, QStringLiteral("width"), kDefaultWidth);
@@ -71,7 +94,10 @@ int runPlot(const QStringList& args)
     // The graph shows the session as opening makes it: durations from fresh device bytes.
     normalizeRecords(records);
 
-    const QImage image = ui::renderTimelineImage(buildTimeline(records), QSize(width, height));
+    const Timeline timeline = buildTimeline(records);
+    QImage image = ui::renderTimelineImage(timeline, QSize(width, height));
+    if (parser.isSet(QStringLiteral("sensors")) && !overlaySensors(image, timeline, parser.value(QStringLiteral("sensors"))))
+        return ExitFailed;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
