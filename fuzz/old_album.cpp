@@ -1,25 +1,50 @@
-// Old album bytes: every line becomes a line that names a current session in the
-// same folder, with the whole name kept but for an old session's extension.
+// Old album bytes: an album whose lines are not all paths of old sessions is
+// refused with its reason and gives nothing; any other gives a current album with
+// one line per named session, the same path with ".Kr2" for its ".Kro", which the
+// album reader reads back line for line.
 #include "manager/selectedname.h"
 #include "session/oldformat.h"
 
 #include <cstdlib>
 
+namespace {
+
+void checkConvertedLine(const QString& line, const QString& converted)
+{
+    using namespace corvane;
+    const SplitPath before = splitAtLastSeparator(line);
+    const SplitPath after = splitAtLastSeparator(converted);
+    if (after.folder != before.folder || !after.name.endsWith(QLatin1String(".Kr2"))
+        || !before.name.startsWith(after.name.chopped(4)))
+        std::abort();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace corvane;
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    for (const QString& line : albumTextLines(input)) {
+    const QStringList lines = albumTextLines(input);
+    QStringList expected;
+    for (const QString& line : lines) {
         const QString converted = convertedAlbumLine(line);
-        const SplitPath before = splitAtLastSeparator(line);
-        const SplitPath after = splitAtLastSeparator(converted);
-        if (after.folder != before.folder || !after.name.endsWith(QLatin1String(".Kr2")))
-            std::abort();
-        // Every dot of the name stays; only a trailing ".Kro" (any case) goes.
-        const QString stem = after.name.chopped(4);
-        const bool hadOldExtension = before.name.endsWith(QLatin1String(".Kro"), Qt::CaseInsensitive);
-        if (stem != (hadOldExtension ? before.name.chopped(4) : before.name))
-            std::abort();
+        checkConvertedLine(line, converted);
+        if (!line.isEmpty())
+            expected << converted;
     }
+    const ConvertedOldAlbum album = convertOldAlbumBytes(input);
+    if (!album.fault.isEmpty()) {
+        if (!album.bytes.isEmpty())
+            std::abort(); // a refused album gave a converted one
+        return 0;
+    }
+    for (const QString& line : lines) {
+        if (!line.isEmpty() && (!line.endsWith(QLatin1String(".kro"), Qt::CaseInsensitive)
+                                || convertedAlbumLine(line).chopped(4) != line.chopped(4)))
+            std::abort(); // a line that names no old session was converted, or named another
+    }
+    if (albumTextLines(album.bytes) != expected)
+        std::abort();
     return 0;
 }

@@ -286,6 +286,23 @@ QString oldAlbumFault(const QByteArray& bytes, const QStringList& lines)
     return {};
 }
 
+} // namespace
+
+ConvertedOldAlbum convertOldAlbumBytes(const QByteArray& oldAlbum)
+{
+    const QStringList lines = albumTextLines(oldAlbum);
+    if (QString fault = oldAlbumFault(oldAlbum, lines); !fault.isEmpty())
+        return {QByteArray(), fault};
+    QByteArray out;
+    for (const QString& line : lines) {
+        if (!line.isEmpty())
+            out += convertedAlbumLine(line).toUtf8() + "\r\n";
+    }
+    return {out, QString()};
+}
+
+namespace {
+
 enum class AlbumOutcome { Converted, Declined, Malformed, Failed, Cancelled };
 
 // One old album -> its current album beside it. The old album is only read.
@@ -298,10 +315,9 @@ AlbumOutcome convertOldAlbum(const QString& oldAlbum, Prompt& prompt)
         const PromptMessage m = ConversionMessages::malformedAlbum(oldAlbum, in.errorString());
         return prompt.ask(m) == PromptAnswer::Cancel ? AlbumOutcome::Cancelled : AlbumOutcome::Malformed;
     }
-    const QByteArray bytes = in.read(kMaxOldAlbumSize + 1);
-    const QStringList lines = albumTextLines(bytes);
-    if (const QString fault = oldAlbumFault(bytes, lines); !fault.isEmpty()) {
-        const PromptMessage m = ConversionMessages::malformedAlbum(oldAlbum, fault);
+    const ConvertedOldAlbum converted = convertOldAlbumBytes(in.read(kMaxOldAlbumSize + 1));
+    if (!converted.fault.isEmpty()) {
+        const PromptMessage m = ConversionMessages::malformedAlbum(oldAlbum, converted.fault);
         return prompt.ask(m) == PromptAnswer::Cancel ? AlbumOutcome::Cancelled : AlbumOutcome::Malformed;
     }
     if (const QString existing = existingIgnoringCase(target); !existing.isEmpty()) {
@@ -312,12 +328,7 @@ AlbumOutcome convertOldAlbum(const QString& oldAlbum, Prompt& prompt)
             return AlbumOutcome::Declined;
         target = existing; // replaced, not joined by a second name
     }
-    QByteArray out;
-    for (const QString& line : lines) {
-        if (!line.isEmpty())
-            out += convertedAlbumLine(line).toUtf8() + "\r\n";
-    }
-    if (const FileResult written = replaceFileContents(target, out); !written) {
+    if (const FileResult written = replaceFileContents(target, converted.bytes); !written) {
         prompt.ask(ConversionMessages::writeFailed(target, written.error));
         return AlbumOutcome::Failed;
     }

@@ -80,6 +80,14 @@ QString convertedAlbumLine(const QString& line);
 // Latin-1, which is what older tools wrote.
 QStringList albumTextLines(const QByteArray& bytes);
 
+// An old album's bytes converted: the current album's bytes, or why the old
+// album's lines are not paths of old sessions (then nothing is converted).
+struct ConvertedOldAlbum {
+    QByteArray bytes;
+    QString fault; // empty when converted
+};
+ConvertedOldAlbum convertOldAlbumBytes(const QByteArray& oldAlbum);
+
 QString conversionListFile(const QString& programFolder); // program folder + "List2Conv.CLT"
 
 // The messages of the conversion, word for word.
