@@ -21,6 +21,7 @@
 #include "ui/random/randomui.h"
 #include "ui/session/tableeditui.h"
 #include "ui/sound/soundui.h"
+#include "ui/timeline/sensoroverlayui.h"
 #include "ui/timeline/timelineui.h"
 #include "ui/realtime/realtimeui.h"
 #include "ui/realtime/sensorrecordingui.h"
@@ -185,6 +186,7 @@ int main(int argc, char** argv)
     ui::installSensorRecordingUi(window);
     ui::installRealtimeUi(window, *editorUi, sensorUi);
     ui::installTimelineUi(window, *editorUi);
+    ui::installSensorOverlayUi(window);
 
     window.applyWindowSettings();
     window.show();

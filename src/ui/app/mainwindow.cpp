@@ -172,6 +172,7 @@ void MainWindow::buildMenus()
     file->addSeparator();
     addAction(file, QStringLiteral("mnuLoadSeshns"), tr("Load &Factory Sessions"));
     addAction(file, QStringLiteral("mnuConvFormat"), tr("Con&vert Old Session Files..."));
+    addAction(file, QStringLiteral("mnuOpenSensorRec"), tr("Open Sensor &Recording..."));
     QAction* convertSx = addAction(file, QStringLiteral("mnuConvrtSX"), tr("Convert SX file to binary format"));
     convertSx->setVisible(false); // hidden tools mode only
     file->addSeparator();
