@@ -1,7 +1,7 @@
 // Old album bytes: an album whose lines are not all paths of old sessions is
 // refused with its reason and gives nothing; any other gives a current album with
-// one line per named session, the same path with ".Kr2" for its ".Kro", which the
-// album reader reads back line for line.
+// one line per named session, the same path with ".Kr2" for its ".Kro" and every
+// other dot kept, which the album reader reads back line for line.
 #include "manager/selectedname.h"
 #include "session/oldformat.h"
 
@@ -14,8 +14,10 @@ void checkConvertedLine(const QString& line, const QString& converted)
     using namespace corvane;
     const SplitPath before = splitAtLastSeparator(line);
     const SplitPath after = splitAtLastSeparator(converted);
-    if (after.folder != before.folder || !after.name.endsWith(QLatin1String(".Kr2"))
-        || !before.name.startsWith(after.name.chopped(4)))
+    // Every dot of the name stays; only a trailing ".Kro" (any case) goes.
+    const bool hadOldExtension = before.name.endsWith(QLatin1String(".Kro"), Qt::CaseInsensitive);
+    if (after.folder != before.folder
+        || after.name != (hadOldExtension ? before.name.chopped(4) : before.name) + QLatin1String(".Kr2"))
         std::abort();
 }
 
@@ -40,9 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     for (const QString& line : lines) {
-        if (!line.isEmpty() && (!line.endsWith(QLatin1String(".kro"), Qt::CaseInsensitive)
-                                || convertedAlbumLine(line).chopped(4) != line.chopped(4)))
-            std::abort(); // a line that names no old session was converted, or named another
+        if (!line.isEmpty() && !line.endsWith(QLatin1String(".kro"), Qt::CaseInsensitive))
+            std::abort(); // a line that names no old session was converted
     }
     if (albumTextLines(album.bytes) != expected)
         std::abort();
