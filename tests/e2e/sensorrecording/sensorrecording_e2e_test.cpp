@@ -2,6 +2,7 @@
 // replayed by `corvane sim --replay` and recorded again.
 #include "link/sensorrecording.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -136,6 +137,35 @@ TEST(SensorRecordingOnSimulatedUnit, RefusalsSayWhyAndLeaveNoFile)
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
+}
+
+TEST(SensorRecordingOnSimulatedUnit, PlotDrawsARecordingOverTheTimelineAndNamesSkippedLines)
+{
+    QTemporaryDir dir;
+    const QString session = dir.filePath(QStringLiteral("s.KR2"));
+    ASSERT_EQ(corvane({QStringLiteral("new"), QStringLiteral("6"), QStringLiteral("-o"), session}).exitCode, 0);
+    const QString rec = dir.filePath(QStringLiteral("r.csv"));
+    {
+        QFile file(rec);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(kSensorRecordingHeader) + "\n0.5,30.0,2,Temp 1,,3300\n1.0,31.0,2,Temp 1,,3310\nbad line\n");
+    }
+    const QString plain = dir.filePath(QStringLiteral("plain.png"));
+    const QString overlaid = dir.filePath(QStringLiteral("overlaid.png"));
+    ASSERT_EQ(corvane({QStringLiteral("plot"), session, QStringLiteral("-o"), plain}).exitCode, 0);
+    const CliRun run = corvane({QStringLiteral("plot"), session, QStringLiteral("--sensors"), rec, QStringLiteral("-o"), overlaid});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("r.csv line 4: expected 6 fields, found 1 (skipped)"))) << run.err.toStdString();
+    const QImage a(plain);
+    const QImage b(overlaid);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_NE(a, b);
+
+    const QString none = dir.filePath(QStringLiteral("none.png"));
+    const CliRun refused = corvane({QStringLiteral("plot"), session, QStringLiteral("--sensors"), session, QStringLiteral("-o"), none});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("s.KR2 is not a sensor recording."))) << refused.err.toStdString();
+    EXPECT_FALSE(QFile::exists(none));
 }
 
 } // namespace
