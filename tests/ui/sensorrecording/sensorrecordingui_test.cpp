@@ -100,6 +100,8 @@ TEST_F(SensorRecordingUiTest, RecordFromTheMenuShowsTheRecordingInThePanelAndSto
     tw.clock.advance(64.3);
     QTest::qWait(300); // the panel's timer brings the length up to date
     EXPECT_EQ(status()->text(), QStringLiteral("Recording 1:05, 6 readings"));
+    if (qEnvironmentVariableIsSet("CORVANE_SCREENSHOT_DIR"))
+        sensors->sensorPanel()->grab().save(qEnvironmentVariable("CORVANE_SCREENSHOT_DIR") + QStringLiteral("/sensor-panel-recording.png"));
 
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdStopRecording")), Qt::LeftButton);
     EXPECT_FALSE(status()->isVisible());
