@@ -14,6 +14,7 @@
 #include "seams/waiter.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QTimer>
 
@@ -81,6 +82,16 @@ int runRecord(const QStringList& args)
     if (separator < 1 || !numeric || !ports.error.isEmpty() || ports.map.pathFor(portNumber).isEmpty())
         return usage(ports.error.isEmpty() ? QStringLiteral("--port takes N=PATH with N from 1 to 4.") : ports.error);
 
+    // A recording is written as it goes, straight into its file: an existing
+    // file would be emptied at the start, so it is never taken.
+    const QString output = parser.value(QStringLiteral("output"));
+    if (QFileInfo::exists(output)) {
+        printError(QStringLiteral("corvane record"),
+                   QStringLiteral("%1 exists; a recording is written into a new file. Remove it or name another.")
+                       .arg(output));
+        return ExitFailed;
+    }
+
     SerialDevicePort port(ports.map);
     LinkState state;
     EventLoopWaiter waiter;
@@ -98,7 +109,7 @@ int runRecord(const QStringList& args)
     if (!link.openAt(DeviceBaud::Live4800))
         return ExitFailed; // the link has told which port and why
     QString error;
-    if (!recorder.start(parser.value(QStringLiteral("output")), &error)) {
+    if (!recorder.start(output, &error)) {
         printError(QStringLiteral("corvane record"), error);
         return ExitFailed;
     }

@@ -130,6 +130,21 @@ TEST(SensorRecordingOnSimulatedUnit, RefusalsSayWhyAndLeaveNoFile)
          "--sensors and --replay cannot go together"},
         {{QStringLiteral("sim"), QStringLiteral("--speed"), QStringLiteral("2")}, 2, "--speed goes with --replay."},
     };
+    // An existing file is never emptied by a new recording.
+    const QString kept = dir.filePath(QStringLiteral("kept.csv"));
+    {
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("yesterday's readings\n");
+    }
+    const CliRun existing = corvane({QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("1=/dev/null"),
+                                     QStringLiteral("-o"), kept, QStringLiteral("--seconds"), QStringLiteral("1")});
+    EXPECT_EQ(existing.exitCode, 1);
+    EXPECT_TRUE(existing.err.contains(QStringLiteral("kept.csv exists; a recording is written into a new file."))) << existing.err.toStdString();
+    QFile keptFile(kept);
+    ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(keptFile.readAll(), QByteArray("yesterday's readings\n"));
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
         const CliRun run = corvane(c.args);
