@@ -1,6 +1,7 @@
 // corvane-editor [--home DIR] [FILE.KR2]
 
 #include "app/lifecycle.h"
+#include "app/programfolderpath.h"
 #include "app/workspace.h"
 #include "corvaneversion.h"
 #include "instance/instancechannel.h"
@@ -41,16 +42,6 @@ using namespace corvane;
 namespace {
 
 const char* const kProgramTitle = "Corvane Session Editor";
-
-QString programFolderPath(const QCommandLineParser& parser)
-{
-    if (parser.isSet(QStringLiteral("home")))
-        return QDir(parser.value(QStringLiteral("home"))).absolutePath();
-    const QString env = qEnvironmentVariable("CORVANE_HOME");
-    if (!env.isEmpty())
-        return QDir(env).absolutePath();
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-}
 
 QSize screenSizeTwips()
 {
@@ -125,7 +116,7 @@ int main(int argc, char** argv)
     describeOptions(parser);
     parser.process(app);
 
-    const QString home = programFolderPath(parser);
+    const QString home = programFolderPath(parser.value(QStringLiteral("home")));
     QDir().mkpath(home);
     ProgramFolder folder{home};
     const QString serverName = instanceServerName(home);

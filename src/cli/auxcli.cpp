@@ -1,5 +1,6 @@
 #include "auxcli.h"
 
+#include "app/programfolderpath.h"
 #include "clicommand.h"
 
 #include "app/settingsfile.h"
@@ -14,27 +15,10 @@ namespace corvane::cli {
 
 namespace {
 
-QString programFolder(const QCommandLineParser& parser)
-{
-    if (parser.isSet(QStringLiteral("home")))
-        return QDir(parser.value(QStringLiteral("home"))).absolutePath();
-    const QString env = qEnvironmentVariable("CORVANE_HOME");
-    if (!env.isEmpty())
-        return QDir(env).absolutePath();
-    const QString organisation = QCoreApplication::organizationName();
-    const QString application = QCoreApplication::applicationName();
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QCoreApplication::setOrganizationName(organisation);
-    QCoreApplication::setApplicationName(application);
-    return path;
-}
-
 // The settings as the editor reads them; the file is only read, never made.
 Settings editorSettings(const QCommandLineParser& parser)
 {
-    QFile file(QDir(programFolder(parser)).filePath(QStringLiteral("Corvane.In2")));
+    QFile file(QDir(programFolderPath(parser.value(QStringLiteral("home")))).filePath(QStringLiteral("Corvane.In2")));
     if (!file.open(QIODevice::ReadOnly))
         return Settings{};
     // No window is placed, so the screen size does not matter.

@@ -7,6 +7,7 @@
 // program's fixed sequence, so two runs on the same file give the same result.
 
 #include "clicommand.h"
+#include "app/programfolderpath.h"
 #include "sessionio.h"
 
 #include "random/randomizer.h"
@@ -41,25 +42,6 @@ std::optional<int> number(const QString& text)
     return ok ? std::optional<int>(n) : std::nullopt;
 }
 
-// The editor's program folder: --home, else CORVANE_HOME, else its per-user data folder.
-QString programFolderPath(const QCommandLineParser& parser)
-{
-    if (parser.isSet(QStringLiteral("home")))
-        return QDir(parser.value(QStringLiteral("home"))).absolutePath();
-    const QString env = qEnvironmentVariable("CORVANE_HOME");
-    if (!env.isEmpty())
-        return QDir(env).absolutePath();
-    // The folder is named after the editor's organisation and application names.
-    const QString organisation = QCoreApplication::organizationName();
-    const QString application = QCoreApplication::applicationName();
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("Corvane"));
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QCoreApplication::setOrganizationName(organisation);
-    QCoreApplication::setApplicationName(application);
-    return path;
-}
-
 // A preference file named on the command line is read, never replaced: one
 // that is not a single record is refused.
 std::optional<RandomPrefs> readGivenPrefs(const QString& path)
@@ -84,7 +66,7 @@ std::optional<RandomPrefs> preferences(const QCommandLineParser& parser)
 {
     if (parser.isSet(QStringLiteral("prefs")))
         return readGivenPrefs(parser.value(QStringLiteral("prefs")));
-    const QString home = programFolderPath(parser);
+    const QString home = programFolderPath(parser.value(QStringLiteral("home")));
     QDir().mkpath(home);
     return LoadRandomPrefs(ProgramFolder{home});
 }

@@ -141,20 +141,8 @@ void refreshForUpload(SessionRecords& records)
             record.SoftFlags |= kSoftLastSegment;
         else
             record.SoftFlags &= static_cast<std::uint8_t>(~kSoftLastSegment);
-        // Encoded on a copy, as open and save do, so that a duration text
-        // without ":" stays as the user left it.
-        SegmentRecord work = record;
-        EncodeSegment(work);
-        record.CodeTime = work.CodeTime;
-        record.CodeCh1Start = work.CodeCh1Start;
-        record.CodeCh1Finish = work.CodeCh1Finish;
-        record.CodeBrite1 = work.CodeBrite1;
-        record.CodeBrite2 = work.CodeBrite2;
-        record.CodePitch = work.CodePitch;
-        record.CodeScale = work.CodeScale;
-        record.ModeFlags = work.ModeFlags;
-        record.CodeCh2Start = work.CodeCh2Start;
-        record.CodeCh2Finish = work.CodeCh2Finish;
+        // Encoded as open and save do.
+        refreshCodeFields(record);
     }
 }
 

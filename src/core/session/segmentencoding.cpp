@@ -156,9 +156,15 @@ void NormalizeSegment(SegmentRecord& record, int n, NormalizeContext& context)
         }
     }
 
+    refreshCodeFields(record);
+}
+
+void refreshCodeFields(SegmentRecord& record)
+{
+    // Encoded on a copy: SoftFlags, ActiveFlags and the duration text stay as
+    // they are in the record (a text without ":" stays as the user left it).
     SegmentRecord work = record;
     EncodeSegment(work);
-    // SoftFlags, ActiveFlags and the duration text stay as they are in the record.
     record.CodeTime = work.CodeTime;
     record.CodeCh1Start = work.CodeCh1Start;
     record.CodeCh1Finish = work.CodeCh1Finish;

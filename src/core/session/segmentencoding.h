@@ -59,4 +59,8 @@ struct NormalizeContext {
 // Clean-up of record n (1-based) of a session, run on open, save and save as.
 void NormalizeSegment(SegmentRecord& record, int n, NormalizeContext& context);
 
+// The code fields (the device bytes but SoftFlags and ActiveFlags) derived anew
+// from the record's values, as NormalizeSegment does last.
+void refreshCodeFields(SegmentRecord& record);
+
 } // namespace corvane
