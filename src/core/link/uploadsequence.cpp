@@ -66,7 +66,13 @@ bool UploadSequence::waitUntilDrained()
     s.upload.draining = true;
     // The tick clears the flag once the queue is empty; with no progress total
     // it clears it at once.
-    return m_link.waiter().waitUntil([&s] { return !s.upload.draining; }, s.abortWaits);
+    if (!m_link.waiter().waitUntil([&s] { return !s.upload.draining; }, s.abortWaits))
+        return false;
+    // The last frame has left the queue, not yet the port: whoever closes the
+    // port next would discard the end of the upload with its buffer.
+    DevicePort* port = m_link.port();
+    return m_link.waiter().waitUntil([port] { return !port || !port->isOpen() || port->bytesToWrite() < 1; },
+                                     s.abortWaits);
 }
 
 void UploadSequence::finish()

@@ -30,8 +30,9 @@ public:
     void queueSection(std::uint16_t address, QByteArrayView bytes, std::uint8_t pad = 0xFF,
                       bool withCodeArea = false);
 
-    // Waits until the pacing tick has emptied the queue (false when AbortWaits
-    // ended the wait; the frames already queued stay queued).
+    // Waits until the pacing tick has emptied the queue and the port has sent
+    // its last byte (false when AbortWaits ended the wait; the frames already
+    // queued stay queued).
     bool waitUntilDrained();
 
     // The upload is over: the progress panel goes away on the next tick.

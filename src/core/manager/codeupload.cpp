@@ -115,7 +115,7 @@ CodeSendOutcome SendCodeImage(DeviceLink& link, const std::vector<CodeImageRecor
         if (section.withCodeArea)
             upload.queueCodeArea(codeArea);
         queueSection(upload, found);
-        if (!waitUntilUploadLeft(upload, link)) {
+        if (!upload.waitUntilDrained()) {
             upload.abort();
             return CodeSendOutcome::Aborted;
         }

@@ -79,7 +79,7 @@ SessionUploadOutcome sendErase(DeviceLink& link)
     UploadSequence upload(link);
     upload.start(uploadProgressName(UploadArea::Utility), dataMessageCount(bytes.size()));
     upload.queueSection(static_cast<std::uint16_t>(kSessionMemoryEnd - bytes.size()), bytes, kPadByte);
-    if (!waitUntilUploadLeft(upload, link)) {
+    if (!upload.waitUntilDrained()) {
         upload.abort();
         return SessionUploadOutcome::Aborted;
     }
@@ -104,7 +104,7 @@ SessionUploadOutcome sendImage(DeviceLink& link, const std::vector<SessionRecord
     UploadSequence upload(link);
     upload.start(uploadProgressName(area), dataMessageCount(bytes.size()));
     upload.queueSection(address, bytes, kPadByte);
-    if (!waitUntilUploadLeft(upload, link)) {
+    if (!upload.waitUntilDrained()) {
         upload.abort();
         return SessionUploadOutcome::Aborted;
     }
@@ -113,16 +113,6 @@ SessionUploadOutcome sendImage(DeviceLink& link, const std::vector<SessionRecord
 }
 
 } // namespace
-
-bool waitUntilUploadLeft(UploadSequence& upload, DeviceLink& link)
-{
-    if (!upload.waitUntilDrained())
-        return false;
-    // Whoever closes the port next discards what is still in its buffer.
-    DevicePort* port = link.port();
-    return link.waiter().waitUntil([port] { return !port || !port->isOpen() || port->bytesToWrite() < 1; },
-                                   link.state().abortWaits);
-}
 
 QString uploadProgressName(UploadArea area)
 {

@@ -78,11 +78,6 @@ QString includeFileName(const QString& albumName);
 // reported on `prompt` and gives nothing.
 std::optional<SessionRecords> loadSessionForUpload(const QString& path, Prompt& prompt);
 
-// Waits until the queue has drained and the port has put its last byte on the
-// line (false when AbortWaits ended the wait).
-class UploadSequence;
-bool waitUntilUploadLeft(UploadSequence& upload, DeviceLink& link);
-
 struct SessionUploadRequest {
     // The album lists, index-parallel; entries whose files fail are removed from both.
     QStringList* names = nullptr;
