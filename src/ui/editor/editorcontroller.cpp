@@ -154,7 +154,8 @@ void EditorController::LoadSegmentIntoEditor(int n)
     e.editorLoading = true;
     const SegmentRecord record = m_editor.loadSegment(n);
     m_buffer->showFields(m_editor.fields());
-    m_buffer->setEditable(record.isRegular());
+    // A session the user may not write is shown, not edited.
+    m_buffer->setEditable(record.isRegular() && !m_ws.session.readOnly);
     {
         const QSignalBlocker block(m_grid->segmentSlider());
         m_grid->segmentSlider()->setValue(m_ws.session.segmentInEditor);

@@ -492,3 +492,18 @@ TEST_F(EditorWindowTest, CodeWordsTypedOnTheValueSliderShowAndHideTheHiddenTools
     EXPECT_EQ(window->toolbarLabel(10)->text(), QStringLiteral("Convert Ses Files"));
     EXPECT_EQ(stored(1).Ch1BriteStart, 15); // the letters changed no value
 }
+
+TEST_F(EditorWindowTest, AReadOnlySessionIsShownButItsEditorTakesNoChange)
+{
+    writeSession(path, regulars(3));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    window->openSessionFile(path);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(tw->session.readOnly);
+    clickField(1);
+    EXPECT_FALSE(valueSlider()->isVisible());
+    EXPECT_FALSE(buffer()->option(OptLightSoftOn)->isEnabled());
+    QTest::keyClick(grid()->grid(), Qt::Key_Down); // looking around still works
+    EXPECT_EQ(tw->session.segmentInEditor, 2);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
