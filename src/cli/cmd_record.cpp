@@ -4,14 +4,12 @@
 // channel. The port is opened at the live speed (4800 baud).
 
 #include "clicommand.h"
+#include "portsession.h"
 
 #include "link/devicelink.h"
-#include "link/portmap.h"
 #include "link/sensorrecording.h"
 #include "link/sensorstream.h"
-#include "linkserial/serialdeviceport.h"
 #include "seams/clock.h"
-#include "seams/waiter.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -74,13 +72,9 @@ int runRecord(const QStringList& args)
         if (!ok || !(seconds > 0) || seconds > 7 * 24 * 3600)
             return usage(QStringLiteral("--seconds takes a number of seconds greater than 0."));
     }
-    const QString portOption = parser.value(QStringLiteral("port"));
-    const int separator = portOption.indexOf(QLatin1Char('='));
-    bool numeric = false;
-    const int portNumber = portOption.left(separator).toInt(&numeric);
-    const PortMapResult ports = portMapFromEnvironment({portOption});
-    if (separator < 1 || !numeric || !ports.error.isEmpty() || ports.map.pathFor(portNumber).isEmpty())
-        return usage(ports.error.isEmpty() ? QStringLiteral("--port takes N=PATH with N from 1 to 4.") : ports.error);
+    const std::optional<PortChoice> choice = readPortOption(parser.value(QStringLiteral("port")));
+    if (!choice)
+        return ExitUsage;
 
     // A recording is written as it goes, straight into its file: an existing
     // file would be emptied at the start, so it is never taken.
@@ -92,22 +86,15 @@ int runRecord(const QStringList& args)
         return ExitFailed;
     }
 
-    SerialDevicePort port(ports.map);
-    LinkState state;
-    EventLoopWaiter waiter;
     RecordPrompt prompt;
-    DeviceLink link(state, waiter, prompt);
-    link.attachPort(port);
+    PortSession session(*choice, prompt);
+    DeviceLink& link = session.link();
     SensorStream stream(link);
     SteadyClock clock;
     SensorRecorder recorder(stream, link, clock);
-    QTimer timer1; // the pacing tick, as in the editor: what the link queues goes out
-    QObject::connect(&timer1, &QTimer::timeout, [&link] { link.PacingTick(); });
-    timer1.start(10);
-    state.commPortNumber = portNumber;
     // The port first: a port that does not open leaves no empty recording behind.
-    if (!link.openAt(DeviceBaud::Live4800))
-        return ExitFailed; // the link has told which port and why
+    if (!session.open(DeviceBaud::Live4800))
+        return ExitFailed;
     QString error;
     if (!recorder.start(output, &error)) {
         printError(QStringLiteral("corvane record"), error);
@@ -144,7 +131,7 @@ int runRecord(const QStringList& args)
         if (portAway && clock.seconds() - lastReopen >= 1.0) {
             lastReopen = clock.seconds();
             prompt.quiet = true;
-            portAway = !link.openAt(DeviceBaud::Live4800);
+            portAway = !session.open(DeviceBaud::Live4800);
             prompt.quiet = false;
             if (!portAway)
                 QTextStream(stderr) << "corvane record: the port is back\n";

@@ -2,17 +2,16 @@
 // and sent exactly as the wave table generator does it.
 
 #include "clicommand.h"
+#include "portsession.h"
 
 #include "link/devicelink.h"
 #include "link/uploadsequence.h"
-#include "linkserial/serialdeviceport.h"
 #include "seams/waiter.h"
 #include "sound/soundfile.h"
 #include "sound/soundmessages.h"
 #include "sound/soundupload.h"
 #include "sound/wavfile.h"
 
-#include <QTimer>
 #include <optional>
 
 namespace corvane::cli {
@@ -237,33 +236,20 @@ int printFrames(const std::vector<SoundTableBytes>& tables)
 
 int sendOverPort(const QString& portOption, const QStringList& files, int tableCount)
 {
-    const int separator = portOption.indexOf(QLatin1Char('='));
-    bool numeric = false;
-    const int portNumber = portOption.left(separator).toInt(&numeric);
-    const PortMapResult ports = portMapFromEnvironment({portOption});
-    if (separator < 1 || !numeric || !ports.error.isEmpty() || ports.map.pathFor(portNumber).isEmpty())
-        return usage(ports.error.isEmpty() ? QStringLiteral("--port takes N=PATH with N from 1 to 4.") : ports.error);
-
-    SerialDevicePort port(ports.map);
-    LinkState state;
+    const std::optional<PortChoice> choice = readPortOption(portOption);
+    if (!choice)
+        return ExitUsage;
     StderrPrompt prompt;
-    EventLoopWaiter waiter;
-    DeviceLink link(state, waiter, prompt);
-    link.attachPort(port);
-    QTimer timer1; // the pacing tick, as in the editor
-    QObject::connect(&timer1, &QTimer::timeout, [&link] { link.PacingTick(); });
-    timer1.start(10);
-    state.commPortNumber = portNumber; // the upload baud is the start-up default
-    link.OpenDevicePort();
-    if (!link.portOpen()) {
+    PortSession session(*choice, prompt);
+    if (!session.open(DeviceBaud::Upload19200)) {
         printMessage(SoundMessages::portNotOpen());
         return ExitFailed;
     }
-    const SendOutcome outcome = SendSoundTables(link, files);
-    link.CloseDevicePort();
+    const SendOutcome outcome = SendSoundTables(session.link(), files);
+    session.link().CloseDevicePort();
     if (outcome != SendOutcome::Sent)
         return ExitFailed;
-    printOut(QStringLiteral("sent %1 sound tables to CE00 on %2").arg(tableCount).arg(ports.map.pathFor(portNumber)));
+    printOut(QStringLiteral("sent %1 sound tables to CE00 on %2").arg(tableCount).arg(session.path()));
     return ExitOk;
 }
 

@@ -5,9 +5,9 @@
 // The session files are refreshed and written back exactly as there.
 
 #include "clicommand.h"
+#include "portsession.h"
 
 #include "link/devicelink.h"
-#include "linkserial/serialdeviceport.h"
 #include "manager/album.h"
 #include "manager/codeupload.h"
 #include "manager/managermessages.h"
@@ -16,7 +16,6 @@
 #include "seams/waiter.h"
 
 #include <QFileInfo>
-#include <QTimer>
 #include <cstdio>
 #include <optional>
 
@@ -167,34 +166,22 @@ void showProgress(const UploadProgressView& view, const UploadProgress& upload, 
 
 int sendOverPort(const QString& portOption, StderrPrompt& prompt, const SendOnLink& send)
 {
-    const int separator = portOption.indexOf(QLatin1Char('='));
-    bool numeric = false;
-    const int portNumber = portOption.left(separator).toInt(&numeric);
-    const PortMapResult ports = portMapFromEnvironment({portOption});
-    if (separator < 1 || !numeric || !ports.error.isEmpty() || ports.map.pathFor(portNumber).isEmpty())
-        return usage(ports.error.isEmpty() ? QStringLiteral("--port takes N=PATH with N from 1 to 4.") : ports.error);
-
-    SerialDevicePort port(ports.map);
-    LinkState state;
-    EventLoopWaiter waiter;
-    DeviceLink link(state, waiter, prompt);
-    link.attachPort(port);
-    QTimer timer1; // the pacing tick, as in the editor
-    QObject::connect(&timer1, &QTimer::timeout, [&link] { link.PacingTick(); });
-    timer1.start(10);
+    const std::optional<PortChoice> choice = readPortOption(portOption);
+    if (!choice)
+        return ExitUsage;
     int lastShown = -1;
-    QObject::connect(&link, &DeviceLink::uploadProgress, [&](const UploadProgressView& view) {
-        showProgress(view, state.upload, state.queueCount, lastShown);
+    PortSession session(*choice, prompt);
+    QObject::connect(&session.link(), &DeviceLink::uploadProgress, [&](const UploadProgressView& view) {
+        showProgress(view, session.state().upload, session.state().queueCount, lastShown);
     });
-    state.commPortNumber = portNumber;
-    if (!link.openAt(DeviceBaud::Upload19200))
-        return ExitFailed; // the link has told which port and why
-    const Sent sent = send(link);
-    link.CloseDevicePort();
+    if (!session.open(DeviceBaud::Upload19200))
+        return ExitFailed;
+    const Sent sent = send(session.link());
+    session.link().CloseDevicePort();
     if (lastShown >= 0)
         std::fputs("\n", stderr);
     if (sent.exitCode == ExitOk && !sent.doneLine.isEmpty())
-        printOut(sent.doneLine + QStringLiteral(" on ") + ports.map.pathFor(portNumber));
+        printOut(sent.doneLine + QStringLiteral(" on ") + session.path());
     return sent.exitCode;
 }
 

@@ -1,0 +1,130 @@
+// The commands that open a serial port read --port, refuse and report in one way.
+#include "support/testworkspace.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun corvane(const QStringList& args)
+{
+    QProcess process;
+    process.start(QStringLiteral(CORVANE_CLI), args);
+    process.waitForFinished(30000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+class PortCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(corvane({QStringLiteral("sound"), QStringLiteral("make"), QStringLiteral("-o"), table}).exitCode, 0);
+        writeFileBytes(image, QByteArray(8 * 71, '\xFF'));
+    }
+
+    // Each command that sends or records, with everything but its --port.
+    QList<QStringList> commands() const
+    {
+        return {
+            {QStringLiteral("sound"), QStringLiteral("send"), table},
+            {QStringLiteral("upload"), QStringLiteral("--erase-utility")},
+            {QStringLiteral("upload-code"), image},
+            {QStringLiteral("record"), QStringLiteral("-o"), recording, QStringLiteral("--seconds"), QStringLiteral("1")},
+        };
+    }
+
+    QTemporaryDir dir;
+    const QString table = dir.filePath(QStringLiteral("a.snd"));
+    const QString image = dir.filePath(QStringLiteral("unit.kts"));
+    const QString recording = dir.filePath(QStringLiteral("r.csv"));
+};
+
+// A fixed expectation of stderr per port option, the same for every command:
+// the command adds no words of its own to a malformed option.
+TEST_F(PortCommands, AMalformedPortIsAUsageErrorInEveryCommand)
+{
+    const struct {
+        const char* option;
+        const char* error;
+    } cases[] = {
+        {"2", "Port assignment \"2\" is not N=PATH with N from 1 to 4.\n"},
+        {"5=/dev/ttyS0", "Port assignment \"5=/dev/ttyS0\" is not N=PATH with N from 1 to 4.\n"},
+        {"=/dev/ttyS0", "Port assignment \"=/dev/ttyS0\" is not N=PATH with N from 1 to 4.\n"},
+        // "N=" clears the port in the map: there is nothing to open.
+        {"2=", "--port takes N=PATH with N from 1 to 4.\n"},
+    };
+    for (const auto& c : cases) {
+        for (const QStringList& command : commands()) {
+            SCOPED_TRACE(command.join(u' ').toStdString() + " --port " + c.option);
+            const CliRun run = corvane(command + QStringList{QStringLiteral("--port"), QString::fromLatin1(c.option)});
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_EQ(run.err.toStdString(), c.error);
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(recording));
+}
+
+// The link says once which port would not open and why; only the sound
+// command adds its own "nothing was sent", as the wave table generator does.
+TEST_F(PortCommands, APortThatWillNotOpenIsSaidOnceAndNothingIsSent)
+{
+    const QString missing = dir.filePath(QStringLiteral("no-such-tty"));
+    const struct {
+        QString path;
+        const char* reason;
+    } ports[] = {
+        {missing, "No such file or directory"},
+        {QStringLiteral("/dev/null"), nullptr}, // there, but no serial port: the reason is the system's
+    };
+    for (const auto& port : ports) {
+        for (const QStringList& command : commands()) {
+            SCOPED_TRACE(command.join(u' ').toStdString() + " on " + port.path.toStdString());
+            const CliRun run = corvane(command + QStringList{QStringLiteral("--port"), QStringLiteral("2=") + port.path});
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+            const QString said = QStringLiteral("ERROR!: Serial port 2 (%1) could not be opened").arg(port.path);
+            EXPECT_TRUE(run.err.startsWith(port.reason ? said + QStringLiteral(": %1.\n").arg(QLatin1String(port.reason)) : said))
+                << run.err.toStdString();
+            EXPECT_EQ(run.err.count(QStringLiteral("ERROR!")), 1) << run.err.toStdString();
+            const bool sound = command.front() == QStringLiteral("sound");
+            EXPECT_EQ(run.err.endsWith(QStringLiteral("The serial port is not open.\nNo sound tables were sent.\n")), sound)
+                << run.err.toStdString();
+        }
+    }
+    EXPECT_FALSE(QFileInfo::exists(recording));
+}
+
+TEST_F(PortCommands, ASendThatWentOutNamesTheDeviceItWentTo)
+{
+    QProcess sim;
+    sim.start(QStringLiteral(CORVANE_CLI), {QStringLiteral("sim")});
+    ASSERT_TRUE(sim.waitForStarted(5000) && sim.waitForReadyRead(5000));
+    const QString path = QString::fromUtf8(sim.readLine()).trimmed();
+    ASSERT_TRUE(path.startsWith(QStringLiteral("/dev/"))) << path.toStdString();
+
+    const CliRun sound = corvane({QStringLiteral("sound"), QStringLiteral("send"), table, QStringLiteral("--port"),
+                                  QStringLiteral("3=") + path});
+    EXPECT_EQ(sound.exitCode, 0) << sound.err.toStdString();
+    EXPECT_EQ(sound.out, QStringLiteral("sent 1 sound tables to CE00 on %1\n").arg(path));
+    const CliRun erase = corvane({QStringLiteral("upload"), QStringLiteral("--erase-utility"), QStringLiteral("--port"),
+                                  QStringLiteral("3=") + path});
+    EXPECT_EQ(erase.exitCode, 0) << erase.err.toStdString();
+    EXPECT_EQ(erase.out, QStringLiteral("erased the utility area on %1\n").arg(path));
+
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+
+} // namespace
