@@ -7,9 +7,14 @@
 #include "sessionio.h"
 
 #include "editor/editorfields.h"
+#include "link/segmentrun.h"
 #include "link/transmitframe.h"
+#include "seams/clock.h"
 #include "session/segmentencoding.h"
 #include "session/sessionbuilder.h"
+
+#include <QTemporaryDir>
+#include <optional>
 
 namespace corvane::cli {
 namespace {
@@ -20,27 +25,45 @@ void printFrame(const TransmitFrame& frame)
 }
 
 // The session as the editor holds it after opening: every record normalized.
-// Returns 0 and fills `record` with segment `segText`, or the exit status.
-int openSegment(const QString& path, const QString& segText, SegmentRecord& record, int& segmentCount)
+// Returns 0 and fills `records` and the segment number `seg` named by
+// `segText`, or the exit status.
+int openSession(const QString& path, const QString& segText, std::vector<SegmentRecord>& records, int& seg)
 {
     bool numeric = false;
-    const int seg = segText.toInt(&numeric);
+    seg = segText.toInt(&numeric);
     if (!numeric) {
         printError({}, QStringLiteral("SEG must be a segment number, not \"%1\".").arg(segText));
         return ExitUsage;
     }
-    std::vector<SegmentRecord> records;
     if (!loadWellFormedSession(path, records))
         return ExitFailed;
     normalizeRecords(records);
-    segmentCount = static_cast<int>(records.size());
+    const int segmentCount = static_cast<int>(records.size());
     if (seg < 1 || seg > segmentCount) {
         printError({}, QStringLiteral("The session has segments 1 to %1; there is no segment %2.").arg(segmentCount).arg(seg));
         return ExitFailed;
     }
-    record = records[static_cast<size_t>(seg - 1)];
     return ExitOk;
 }
+
+// Keeps the first run segment frame of a pass; a run from the command line
+// has no progress to show.
+class FirstRunSegment : public SegmentRunHost {
+public:
+    std::optional<DeviceBytes> deviceBytes;
+
+    void queueLiveMarker() override {}
+    void queueRunSegment(const DeviceBytes& bytes) override
+    {
+        if (!deviceBytes)
+            deviceBytes = bytes;
+    }
+    void runPassStarted() override {}
+    void runProgress(int) override {}
+    void runningText(const QString&) override {}
+    void runPassEnded() override {}
+    void runFinished(bool) override {}
+};
 
 int runLive(const QStringList& rest)
 {
@@ -48,10 +71,11 @@ int runLive(const QStringList& rest)
         printError({}, QStringLiteral("usage: corvane frame live FILE SEG start|finish"));
         return ExitUsage;
     }
-    SegmentRecord record;
-    int segmentCount = 0;
-    if (const int status = openSegment(rest[0], rest[1], record, segmentCount); status != ExitOk)
+    std::vector<SegmentRecord> records;
+    int seg = 0;
+    if (const int status = openSession(rest[0], rest[1], records, seg); status != ExitOk)
         return status;
+    const SegmentRecord& record = records[static_cast<size_t>(seg - 1)];
     if (!record.isRegular()) {
         printError({}, QStringLiteral("Segment %1 is a %2 segment; only regular segments are shown live.")
                            .arg(record.SegNum)
@@ -59,7 +83,7 @@ int runLive(const QStringList& rest)
         return ExitFailed;
     }
     // The editor's controls after loading the record, then the editor step.
-    const EditorControls controls = editorControlsFromRecord(record, record.SegNum, segmentCount);
+    const EditorControls controls = editorControlsFromRecord(record, record.SegNum, static_cast<int>(records.size()));
     SegmentRecord work = record;
     EncodeSegment(work, &controls);
     TransmitFrame frame = initialFrameBuffer();
@@ -74,14 +98,32 @@ int runRun(const QStringList& rest)
         printError({}, QStringLiteral("usage: corvane frame run FILE SEG"));
         return ExitUsage;
     }
-    SegmentRecord record;
-    int segmentCount = 0;
-    if (const int status = openSegment(rest[0], rest[1], record, segmentCount); status != ExitOk)
+    std::vector<SegmentRecord> records;
+    int seg = 0;
+    if (const int status = openSession(rest[0], rest[1], records, seg); status != ExitOk)
         return status;
-    // The first record of a pass carries the run marker.
-    record.ModeFlags |= kModeRunMarker;
+    // The editor's own run from SEG to the end, so that the frame is the one it
+    // sends: the records go through a run file, and its first tick sends the
+    // first of them with the run marker.
+    QTemporaryDir runFolder;
+    if (!runFolder.isValid()) {
+        printError(QStringLiteral("corvane frame"),
+                   QStringLiteral("No folder for the run file: %1").arg(runFolder.errorString()));
+        return ExitFailed;
+    }
+    SteadyClock clock;
+    bool runActive = false;
+    SegmentRun run(runFolder.filePath(QStringLiteral("Segs2Run.tmp")), clock, runActive);
+    run.startRange(records, seg, static_cast<int>(records.size()));
+    FirstRunSegment host;
+    run.tick(host, RunOptions{});
+    if (!host.deviceBytes) {
+        printError(QStringLiteral("corvane frame"),
+                   QStringLiteral("The run file in %1 could not be written.").arg(runFolder.path()));
+        return ExitFailed;
+    }
     TransmitFrame frame = initialFrameBuffer();
-    buildRunSegment(frame, record.deviceBytes());
+    buildRunSegment(frame, *host.deviceBytes);
     printFrame(frame);
     return ExitOk;
 }

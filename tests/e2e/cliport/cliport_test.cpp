@@ -1,4 +1,7 @@
-// The commands that open a serial port read --port, refuse and report in one way.
+// The commands that open a serial port read --port, refuse and report in one
+// way; `frame run` prints the frame the editor's own run starts with.
+#include "link/transmitframe.h"
+#include "session/sessionbuilder.h"
 #include "support/testworkspace.h"
 
 #include <QProcess>
@@ -125,6 +128,39 @@ TEST_F(PortCommands, ASendThatWentOutNamesTheDeviceItWentTo)
 
     sim.terminate();
     sim.waitForFinished(5000);
+}
+
+// At every segment, special ones included, the frame is the record as opening
+// the session leaves it, with the run marker: a special segment before the
+// first regular one hands its soft on over, and a stale last-segment bit goes.
+TEST(FrameRun, IsTheOpenedRecordWithTheRunMarkerAtEverySegment)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("run.KR2"));
+    std::vector<SegmentRecord> stored{specialSegment(SegmentKind::Supplemental, 1), regularSegment(2),
+                                      regularSegment(3), specialSegment(SegmentKind::Supplemental, 4),
+                                      regularSegment(5)};
+    for (SegmentRecord& record : stored)
+        if (record.isRegular())
+            record.SoftFlags = kSoftLastSegment;
+    writeSession(path, stored);
+    const QByteArray storedBytes = readFileBytes(path);
+
+    std::vector<SegmentRecord> opened = stored;
+    normalizeRecords(opened);
+    ASSERT_EQ(opened[1].SoftFlags & (kSoftLightOn | kSoftSoundOn), kSoftLightOn | kSoftSoundOn);
+    ASSERT_EQ(opened[2].SoftFlags & kSoftLastSegment, 0);
+    for (int seg = 1; seg <= static_cast<int>(opened.size()); ++seg) {
+        SCOPED_TRACE(seg);
+        SegmentRecord record = opened[static_cast<std::size_t>(seg - 1)];
+        record.ModeFlags |= kModeRunMarker;
+        TransmitFrame frame = initialFrameBuffer();
+        buildRunSegment(frame, record.deviceBytes());
+        const CliRun run = corvane({QStringLiteral("frame"), QStringLiteral("run"), path, QString::number(seg)});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, hexPairs(wireBytes(frame)) + u'\n');
+    }
+    EXPECT_EQ(readFileBytes(path), storedBytes); // printing leaves the session as it was
 }
 
 } // namespace
