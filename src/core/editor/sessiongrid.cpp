@@ -11,23 +11,21 @@
 
 namespace corvane {
 
-ColumnPlace gridColumnPlace(int column)
+namespace {
+constexpr int kParamOfColumn[kGridValueColumns] = {0, 11, 1, 6, 2, 7, 3, 8, 4, 9, 5, 10};
+} // namespace
+
+int gridParamOfColumn(int column)
 {
-    static constexpr ColumnPlace places[kGridShownColumns] = {
-        {0, 420},    // 0 segment number
-        {1485, 645}, // 1 channel 1 frequency start
-        {2835, 600}, // 2 channel 1 brightness start
-        {4095, 645}, // 3 channel 2 frequency start
-        {5445, 600}, // 4 channel 2 brightness start
-        {6705, 735}, // 5 pitch start
-        {2160, 645}, // 6 channel 1 frequency finish
-        {3465, 600}, // 7 channel 1 brightness finish
-        {4770, 645}, // 8 channel 2 frequency finish
-        {6075, 600}, // 9 channel 2 brightness finish
-        {7470, 735}, // 10 pitch finish
-        {495, 960},  // 11 time
-    };
-    return column >= 0 && column < kGridShownColumns ? places[column] : ColumnPlace{0, 0};
+    return column >= 0 && column < kGridValueColumns ? kParamOfColumn[column] : -1;
+}
+
+int gridColumnOfParam(int param)
+{
+    for (int column = 0; column < kGridValueColumns; ++column)
+        if (kParamOfColumn[column] == param)
+            return column;
+    return -1;
 }
 
 int filledRows(int visibleRows, int segmentCount)
@@ -91,11 +89,9 @@ SegmentRange widenOverBiofeedbackPairs(SegmentRange range, int segmentCount,
     return range;
 }
 
-int dragTarget(int anchorSegment, int offsetPixels, int rowPitchPixels, int segmentCount)
+int dragTarget(int anchorSegment, int rowOffset, int segmentCount)
 {
-    const int pitch = std::max(rowPitchPixels, 1);
-    const int offset = static_cast<int>(std::floor(static_cast<double>(offsetPixels) / pitch));
-    return std::clamp(anchorSegment + offset, 1, std::max(segmentCount, 1));
+    return std::clamp(anchorSegment + rowOffset, 1, std::max(segmentCount, 1));
 }
 
 namespace {
@@ -167,9 +163,5 @@ TimeTrack computeTimeTrack(const std::vector<SegmentRecord>& records, int slider
     return {formatTotalTime(toSelected), formatTotalTime(total)};
 }
 
-int visibleRowsForHeight(int gridHeightTwips)
-{
-    return std::clamp(gridHeightTwips / kRowPitchTwips, kMinVisibleRows, kMaxVisibleRows);
-}
 
 } // namespace corvane

@@ -1,8 +1,8 @@
 #pragma once
 // The session grid's rules without widgets: which rows are shown, the texts and
 // colour roles of their cells, the selection and its widening over biofeedback
-// pairs, the segment slider's steps and typed numbers, the time totals and the
-// number of visible rows.
+// pairs, the segment slider's steps and typed numbers and the time totals. How
+// big a row or column is on screen is the view's business, not the core's.
 
 #include "editor/segmenteditor.h"
 #include "session/segmentrecord.h"
@@ -14,17 +14,13 @@
 
 namespace corvane {
 
-constexpr int kGridColumns = 16; // 12 shown, 12..15 exist but stay hidden
-constexpr int kGridShownColumns = 12;
-constexpr int kRowPitchTwips = 270;
-constexpr int kCellHeightTwips = 240;
-
-// Left edge and width (1/1440 inch) of grid column c (0..11).
-struct ColumnPlace {
-    int left;
-    int width;
-};
-ColumnPlace gridColumnPlace(int column);
+// Parameters: 0 the segment number, 1..5 start values, 6..10 finish values,
+// 11 the time.
+constexpr int kGridValueColumns = 12;
+// Left to right the grid shows the number, the time, then each value's start
+// and finish side by side; these map a column of the grid to its parameter.
+int gridParamOfColumn(int column);
+int gridColumnOfParam(int param);
 
 // FillGridRows steps 1-4: the segment in the top row so that segment n is
 // visible; the grid does not scroll while n is already shown, and the last page
@@ -43,7 +39,7 @@ RowRole rowRole(const SegmentRecord& record, int segNum, int segmentInEditor, co
 
 struct GridRowCells {
     int segNum = 0;
-    std::array<QString, kGridShownColumns> text; // by column number
+    std::array<QString, kGridValueColumns> text; // by column number
     bool channel2Enabled = true;                 // columns 3 and 8
     RowRole role = RowRole::Normal;
 };
@@ -61,8 +57,8 @@ SegmentRange widenOverBiofeedbackPairs(SegmentRange range, int segmentCount,
                                        const std::function<SegmentKind(int)>& kindOf);
 
 // Mouse drag over the grid: the segment under the pointer, from the anchor's
-// segment and the pointer's vertical offset within the anchor cell.
-int dragTarget(int anchorSegment, int offsetPixels, int rowPitchPixels, int segmentCount);
+// segment and how many rows below the anchor row the pointer is (negative above).
+int dragTarget(int anchorSegment, int rowOffset, int segmentCount);
 
 // Segment slider VSlider2.
 struct SliderSteps {
@@ -87,9 +83,5 @@ struct TimeTrack {
     QString total;      // lblTimeTrack(1)
 };
 TimeTrack computeTimeTrack(const std::vector<SegmentRecord>& records, int sliderValue);
-
-// VisibleRows for a window: as many rows as fit into the height left for the
-// grid, between 3 and 25.
-int visibleRowsForHeight(int gridHeightTwips);
 
 } // namespace corvane

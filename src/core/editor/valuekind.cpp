@@ -40,10 +40,10 @@ int partnerParam(int param)
 SliderConfig sliderConfig(ValueKind kind)
 {
     switch (kind) {
-    case ValueKind::Frequency: return {5, 500, 50, 10, 50, 1500};
-    case ValueKind::Brightness: return {0, 15, 1, 1, 3, 1000};
-    case ValueKind::Pitch: return {40, 600, 100, 10, 30, 1750};
-    case ValueKind::Time: return {5, 12000, 0, 5, 600, 2300};
+    case ValueKind::Frequency: return {5, 500, 50, 10, 50};
+    case ValueKind::Brightness: return {0, 15, 1, 1, 3};
+    case ValueKind::Pitch: return {40, 600, 100, 10, 30};
+    case ValueKind::Time: return {5, 12000, 0, 5, 600};
     case ValueKind::SegmentNumber: break;
     }
     return {};

@@ -47,7 +47,6 @@ struct SliderConfig {
     int pageStep = 0; // 0: left as it was (time)
     int lineStep = 0;
     int tickSpacing = 0;
-    int widthTwips = 0;
 };
 SliderConfig sliderConfig(ValueKind kind);
 

@@ -129,8 +129,9 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     m_status = new WindowStatus(*this);
     m_recent = new RecentSessions(*this);
 
-    setFixedWidth(twipsToPixels(kWindowWidthTwips));
-    resize(width(), twipsToPixels(kStartHeightTwips));
+    // The window opens at its classic width (or wider when the grid needs it)
+    // and can be resized either way; the grid takes what it is given.
+    resize(std::max(twipsToPixels(kWindowWidthTwips), minimumSizeHint().width()), twipsToPixels(kStartHeightTwips));
     setMinimumHeight(twipsToPixels(kStartHeightTwips) / 2);
 
     connect(&m_workspace.document, &SessionDocument::sessionChanged, this, &MainWindow::refreshCommands);

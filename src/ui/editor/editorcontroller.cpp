@@ -1,6 +1,7 @@
 #include "ui/editor/editorcontroller.h"
 
 #include "editor/sessiongrid.h"
+#include "editor/sessiongridmodel.h"
 #include "editor/valuekind.h"
 #include "ui/app/mainwindow.h"
 #include "ui/editor/bufferpanel.h"
@@ -35,6 +36,8 @@ EditorController::EditorController(MainWindow& window)
     layout->setSpacing(3);
     m_buffer = new BufferPanel(m_area);
     m_grid = new GridPanel(m_area);
+    m_gridModel = new SessionGridModel(m_ws.document, m_ws.editor, this);
+    m_grid->setModel(m_gridModel);
     layout->addWidget(m_buffer);
     layout->addWidget(m_grid, 1);
     window.sessionArea()->addWidget(m_area);
@@ -61,8 +64,8 @@ EditorController::EditorController(MainWindow& window)
     m_repeat = new RepeatDelayPanel(m_ws.settings, &window);
     window.dialogArea()->addWidget(m_repeat);
 
-    const int rows = std::clamp(m_ws.settings.visibleRows, kMinVisibleRows, kMaxVisibleRows);
-    m_ws.editor.visibleRows = rows;
+    m_rowsWanted = std::clamp(m_ws.settings.visibleRows, kMinVisibleRows, kMaxVisibleRows);
+    m_ws.editor.visibleRows = m_rowsWanted;
 
     // Grid
     connect(m_grid, &GridPanel::cellPressed, this, &EditorController::onCellPressed);
@@ -70,8 +73,7 @@ EditorController::EditorController(MainWindow& window)
     connect(m_grid, &GridPanel::cellReleased, this, &EditorController::onCellReleased);
     connect(m_grid, &GridPanel::cellClicked, this, &EditorController::onCellClicked);
     connect(m_grid, &GridPanel::gridKey, this, &EditorController::onGridKey);
-    connect(m_grid, &GridPanel::gridWheel, this, [this](int steps) { moveToSegment(m_ws.session.segmentInEditor + steps); });
-    connect(m_grid, &GridPanel::heightChanged, this, &EditorController::onGridHeightChanged);
+    connect(m_grid, &GridPanel::rowsShownChanged, this, &EditorController::onGridRowsShownChanged);
     connect(m_grid, &GridPanel::setAllPressed, this, [this](int p, Qt::MouseButton button) {
         m_ws.editor.currentParam = p;
         m_ws.editor.currentButton = button;
@@ -123,10 +125,14 @@ EditorController::EditorController(MainWindow& window)
     MainWindowHooks& hooks = window.hooks();
     hooks.commitAndCloseEditors = [this] { commitAndCloseEditors(); };
     hooks.showSessionTable = [this] { showSessionTable(); };
-    hooks.beforeSettingsWritten.push_back([this] { m_ws.settings.visibleRows = m_ws.editor.visibleRows; });
+    hooks.beforeSettingsWritten.push_back([this] {
+        // The rows shown are what the window opens with next time.
+        m_ws.settings.visibleRows = m_rowsWanted;
+    });
     connect(&window, &MainWindow::sessionClosed, this, [this] {
         CloseEditBoxes();
         m_fittedOnce = false;
+        m_fitHeight = -1;
         // Without the table the window shrinks back to its menus and toolbar.
         if (m_window.isMaximized() || m_window.isMinimized())
             return;

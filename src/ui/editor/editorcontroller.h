@@ -27,6 +27,10 @@ class QLineEdit;
 class QSlider;
 class QWidget;
 
+namespace corvane {
+class SessionGridModel;
+}
+
 namespace corvane::ui {
 
 class BufferPanel;
@@ -53,7 +57,10 @@ public:
     BufferPanel* bufferPanel() const { return m_buffer; }
     QSlider* valueSlider() const { return m_valueSlider; }
     QLineEdit* entryBox() const { return m_entry; }
-    int topSegment() const { return m_top; }
+    int topSegment() const;
+    SessionGridModel* gridModel() const { return m_gridModel; }
+    // The segment a run plays now (0: none) is marked in the grid.
+    void showPlayingSegment(int segment);
 
     // The operations other parts of the main window call.
     void ShowSegment(int n);
@@ -92,18 +99,18 @@ protected:
 
 private:
     // Grid
-    void onCellPressed(int index, Qt::MouseButton button);
-    void onCellDragged(int offsetPixels);
+    void onCellPressed(int segment, int param, Qt::MouseButton button);
+    void onCellDragged(int rowOffset);
     void onCellReleased();
-    void onCellClicked(int index);
+    void onCellClicked(int segment, int param);
     void onGridKey(int key, Qt::KeyboardModifiers modifiers);
     void onSegmentSliderChanged(int value);
     bool segmentSliderKey(QKeyEvent* event);
     void commitTypedSegment();
-    void onGridHeightChanged();
+    void onGridRowsShownChanged();
+    void rememberRowsIfUserSized();
     void widenSelection();
     void setSelection(int start, int finish);
-    int segmentOfRow(int row) const;
 
     // Value editing
     void configureValueSlider(int param);
@@ -138,6 +145,7 @@ private:
     QWidget* m_area = nullptr;
     BufferPanel* m_buffer = nullptr;
     GridPanel* m_grid = nullptr;
+    SessionGridModel* m_gridModel = nullptr;
     QSlider* m_valueSlider = nullptr; // HSlider1
     // VSlider2 as the event filter knows it: compared by address only, since its
     // events can still arrive while the grid panel is being destroyed.
@@ -145,7 +153,6 @@ private:
     QLineEdit* m_entry = nullptr;     // txtBufferValu
     RepeatDelayPanel* m_repeat = nullptr;
 
-    int m_top = 1;             // segment in grid row 1
     int m_anchor = 1;          // segment under the grid press
     int m_dragStep = 1;
     bool m_openingEditing = false;
@@ -154,6 +161,8 @@ private:
     bool m_typedValueStored = false;
     bool m_handlingGridClick = false;
     bool m_fittedOnce = false;
+    int m_fitHeight = -1;  // the window height the last fitting asked for
+    int m_rowsWanted = 7;  // rows a session opens with, 3..25
     int m_blinkMs = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "ui/editor/editorcontroller.h"
 
 #include "editor/sessiongrid.h"
+#include "editor/sessiongridmodel.h"
 #include "editor/valuekind.h"
 #include "ui/app/mainwindow.h"
 #include "ui/editor/bufferpanel.h"
@@ -36,7 +37,6 @@ void EditorController::showSessionTable()
         slider->setTickInterval(segmentSliderTickInterval(s.segmentCount));
         slider->setValue(s.segmentInEditor);
     }
-    m_top = std::min(m_top, std::max(s.segmentCount, 1));
     LayoutMainWindow();
     LoadSegmentIntoEditor(s.segmentInEditor);
     FillGridRows(s.segmentInEditor);
@@ -56,9 +56,9 @@ void EditorController::ShowSegment(int n)
     FillGridRows(n); // texts, and the colours that follow the editor and the selection
 }
 
-int EditorController::segmentOfRow(int row) const
+int EditorController::topSegment() const
 {
-    return std::clamp(m_top + row - 1, 1, std::max(m_ws.session.segmentCount, 1));
+    return m_grid->topSegment();
 }
 
 void EditorController::FillGridRows(int n)
@@ -66,25 +66,18 @@ void EditorController::FillGridRows(int n)
     const SessionState& s = m_ws.session;
     if (!s.tableShown)
         return;
-    const int visible = m_ws.editor.visibleRows;
-    const int rows = filledRows(visible, s.segmentCount);
-    m_top = chooseTopRow(m_top, std::clamp(n, 1, s.segmentCount), visible, s.segmentCount);
-    const SegmentRange selection{s.selectionStart, s.selectionFinish};
-    int markerRow = 0;
-    for (int row = 1; row <= rows; ++row) {
-        const int segment = m_top + row - 1;
-        SegmentRecord record;
-        if (!m_ws.document.readSegment(segment, record))
-            continue;
-        GridRowCells cells = gridRowCells(record);
-        cells.role = rowRole(record, segment, s.segmentInEditor, selection);
-        const bool editorRow = segment == s.segmentInEditor;
-        m_grid->showRow(row, cells, editorRow && m_ws.editor.insertMarkActive);
-        if (editorRow)
-            markerRow = markerSegment(segment, record.kind()) - m_top + 1;
-    }
-    m_grid->placeMarker(markerRow >= 1 && markerRow <= rows ? markerRow : 0);
+    // The grid does not scroll while segment n is in sight; the model already
+    // holds every record's cells, so only the highlights are redrawn.
+    const int top = chooseTopRow(m_grid->topSegment(), std::clamp(n, 1, s.segmentCount), m_ws.editor.visibleRows,
+                                 s.segmentCount);
+    m_grid->showFromSegment(top);
+    m_gridModel->refreshHighlights();
     m_grid->setSelection(s.selectionStart, s.selectionFinish);
+}
+
+void EditorController::showPlayingSegment(int segment)
+{
+    m_gridModel->setPlayingSegment(segment);
 }
 
 void EditorController::UpdateTimeTrack()
@@ -96,11 +89,12 @@ void EditorController::UpdateTimeTrack()
     m_grid->timeTrack(1)->setText(track.total);
 }
 
-void EditorController::onGridHeightChanged()
+void EditorController::onGridRowsShownChanged()
 {
     if (!m_ws.session.tableShown)
         return;
-    if (m_grid->rowsForHeight() == m_ws.editor.visibleRows)
+    rememberRowsIfUserSized();
+    if (m_grid->rowsShown() == m_ws.editor.visibleRows)
         return;
     CloseEditBoxes();
     LayoutMainWindow();
@@ -125,18 +119,18 @@ void EditorController::widenSelection()
     setSelection(widened.start, widened.finish);
 }
 
-void EditorController::onCellPressed(int index, Qt::MouseButton)
+void EditorController::onCellPressed(int segment, int, Qt::MouseButton)
 {
     CloseEditBoxes();
-    m_anchor = segmentOfRow(index / kGridColumns + 1);
+    m_anchor = segment;
     setSelection(m_anchor, m_anchor);
     m_ws.editor.realtimeSendPending = false;
 }
 
-void EditorController::onCellDragged(int offsetPixels)
+void EditorController::onCellDragged(int rowOffset)
 {
     CloseEditBoxes();
-    const int target = dragTarget(m_anchor, offsetPixels, m_grid->rowPitchPixels(), m_ws.session.segmentCount);
+    const int target = dragTarget(m_anchor, rowOffset, m_ws.session.segmentCount);
     m_ws.editor.dragInProgress = true;
     setSelection(std::min(m_anchor, target), std::max(m_anchor, target));
     moveToSegment(target);
@@ -155,14 +149,13 @@ void EditorController::onCellReleased()
     }
 }
 
-void EditorController::onCellClicked(int index)
+void EditorController::onCellClicked(int segment, int param)
 {
     SessionState& s = m_ws.session;
     m_handlingGridClick = true;
     widenSelection();
     if (m_entry->isVisible())
         commitEntry();
-    const int segment = segmentOfRow(index / kGridColumns + 1);
     const bool segmentChanged = segment != s.segmentInEditor;
     QSlider* slider = m_grid->segmentSlider();
     if (segment == slider->value())
@@ -171,8 +164,11 @@ void EditorController::onCellClicked(int index)
     // An auxiliary editor that committed its record may have moved the editor.
     for (int guard = 0; guard < 3 && CloseAuxEditors(); ++guard)
         moveToSegment(segment);
-    const int column = index & 15;
-    m_ws.editor.currentParam = column;
+    // The option columns only choose the segment; the options are set in the editor.
+    const bool valueColumn = param >= 0;
+    const int column = valueColumn ? param : 0;
+    if (valueColumn)
+        m_ws.editor.currentParam = column;
     hideDialog("fraSelctSegs");
     hideDialog("fraSelctPort");
     CloseAuxEditors();
@@ -182,7 +178,10 @@ void EditorController::onCellClicked(int index)
     if (!m_ws.document.readSegment(segment, record))
         return;
     if (record.isRegular()) {
-        openParamEditing(column, true, segmentChanged);
+        if (valueColumn)
+            openParamEditing(column, true, segmentChanged);
+        else if (segmentChanged)
+            SendEditorSegment();
         return;
     }
     if (column == 0)

@@ -30,6 +30,19 @@ inline int sliderOffsetTwips(ValueKind kind)
     return 0;
 }
 
+// The slider's length by kind (1/1440 inch): longer for the finer ranges.
+inline int sliderWidthTwips(ValueKind kind)
+{
+    switch (kind) {
+    case ValueKind::Frequency: return 1500;
+    case ValueKind::Brightness: return 1000;
+    case ValueKind::Pitch: return 1750;
+    case ValueKind::Time: return 2300;
+    case ValueKind::SegmentNumber: break;
+    }
+    return 0;
+}
+
 // Focus that leaves a control for another one of the window (not the window
 // being deactivated or torn down, where the typed text just stays pending).
 inline bool focusMovedInWindow(const QEvent* event)

@@ -24,27 +24,41 @@ namespace corvane::ui {
 void EditorController::LayoutMainWindow()
 {
     const SessionState& s = m_ws.session;
-    // Once per opened session the window grows or shrinks so that the grid shows
-    // the whole session, at most 25 rows and never beyond the screen.
+    // Once per opened session the window grows or shrinks so that the grid
+    // shows the session: as many rows as it has, at most the rows the user last
+    // sized the window to (3..25, kept in the settings), never beyond the
+    // screen. After that the grid shows as many rows as the window gives it.
     if (s.tableShown && !m_fittedOnce && !m_window.isMaximized() && !m_window.isMinimized()) {
         m_fittedOnce = true;
-        const int wanted = std::clamp(s.segmentCount, kMinVisibleRows, kMaxVisibleRows);
-        const int pitch = m_grid->rowPitchPixels();
+        const int wanted = std::clamp(s.segmentCount, kMinVisibleRows, m_rowsWanted);
+        const int pitch = m_grid->grid()->rowHeight();
         // Everything but the grid at its smallest, plus the rows wanted.
-        const int others = m_window.minimumSizeHint().height() - m_grid->gridAreaMinimumHeight();
-        int height = others + wanted * pitch;
+        const int others = m_window.minimumSizeHint().height() - m_grid->grid()->minimumHeight();
+        int height = others + wanted * pitch + 2 * m_grid->grid()->frameWidth();
         if (const QScreen* screen = m_window.screen()) {
             const int frame = m_window.frameGeometry().height() - m_window.height();
             const int room = screen->availableGeometry().height() - frame;
             while (height > room && height - pitch >= m_window.minimumHeight())
                 height -= pitch;
         }
+        m_fitHeight = height;
         if (height != m_window.height())
             m_window.resize(m_window.width(), height);
     }
-    const int visible = std::clamp(m_grid->rowsForHeight(), kMinVisibleRows, kMaxVisibleRows);
+    const int visible = std::max(m_grid->rowsShown(), kMinVisibleRows);
     m_ws.editor.visibleRows = visible;
-    m_grid->setRowCount(filledRows(visible, s.segmentCount), visible, s.segmentCount > visible);
+    m_grid->setSliderShown(s.segmentCount > visible);
+}
+
+void EditorController::rememberRowsIfUserSized()
+{
+    // Our own fitting leaves the window at about the height it asked for (a
+    // window manager may round it); a height a row or more away from it, with
+    // the grid shown, is the user's choice.
+    if (!m_ws.session.tableShown || m_fitHeight < 0 || m_window.isMaximized() || m_window.isMinimized()
+        || std::abs(m_window.height() - m_fitHeight) < m_grid->grid()->rowHeight())
+        return;
+    m_rowsWanted = std::clamp(m_grid->rowsShown(), kMinVisibleRows, kMaxVisibleRows);
 }
 
 } // namespace corvane::ui

@@ -76,7 +76,7 @@ void EditorController::configureValueSlider(int param)
         m_valueSlider->setPageStep(config.pageStep);
     m_valueSlider->setSingleStep(config.lineStep);
     m_valueSlider->setTickInterval(config.tickSpacing);
-    m_valueSlider->setFixedWidth(twipsToPixels(config.widthTwips));
+    m_valueSlider->setFixedWidth(twipsToPixels(sliderWidthTwips(kind)));
     fields.text[param] = clampFieldForEditing(kind, fields.text[param]);
     m_buffer->setFieldText(param, fields.text[param]);
     m_valueSlider->setValue(sliderValueFromField(kind, fields.text[param]));

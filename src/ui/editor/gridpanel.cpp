@@ -1,152 +1,268 @@
 #include "ui/editor/gridpanel.h"
 
-#include "ui/app/mainwindow.h"
+#include "editor/sessiongridmodel.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSlider>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace corvane::ui {
 
 namespace {
 
-constexpr int kHeaderLineTwips = 240;
-constexpr int kHeaderHeightTwips = 3 * kHeaderLineTwips + 60;
-constexpr int kGridWidthTwips = 8205;    // right edge of the last column
-constexpr int kSliderLeftTwips = 8250;   // VSlider2 beside the grid
-constexpr int kSliderWidthTwips = 300;
-constexpr int kMarkerGapTwips = 30;      // Line4 stands 30 units above its row
+// Colours of a row by its role, the bold editor row, the greyed channel 2
+// cells, the marker line above the editor's row and the segment a run plays.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
 
-int px(double twips) { return twipsToPixels(twips); }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const QPalette& palette = option.palette;
+        const auto role = static_cast<RowRole>(index.data(SessionGridModel::RowRoleRole).toInt());
+        QColor background = palette.color(QPalette::Base);
+        QColor text = palette.color(QPalette::Text);
+        switch (role) {
+        case RowRole::Editor:
+            background = palette.color(QPalette::Button);
+            text = palette.color(QPalette::ButtonText);
+            break;
+        case RowRole::Selected:
+            background = palette.color(QPalette::Highlight);
+            text = palette.color(QPalette::HighlightedText);
+            break;
+        case RowRole::Special:
+            background = palette.color(QPalette::Midlight);
+            text = Qt::black;
+            break;
+        case RowRole::Normal: break;
+        }
+        if (!(index.flags() & Qt::ItemIsEnabled))
+            text = palette.color(QPalette::Disabled, QPalette::Text);
+        const bool playing = index.data(SessionGridModel::PlayingRole).toBool();
+        if (playing)
+            background = blend(background, palette.color(QPalette::Link), 0.35);
 
-QRect twipsRect(int left, int top, int width, int height)
+        painter->save();
+        painter->fillRect(option.rect, background);
+        QFont font = option.font;
+        font.setBold(role == RowRole::Editor);
+        painter->setFont(font);
+        painter->setPen(text);
+        painter->drawText(option.rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+        if (playing && index.column() == 0)
+            drawPlayMark(painter, option.rect, palette.color(QPalette::Link));
+        if (index.data(SessionGridModel::MarkerAboveRole).toBool())
+            painter->fillRect(QRect(option.rect.left(), option.rect.top(), option.rect.width(), 2),
+                              palette.color(QPalette::Highlight));
+        painter->restore();
+    }
+
+private:
+    static QColor blend(const QColor& a, const QColor& b, double share)
+    {
+        return QColor::fromRgbF(float(a.redF() * (1 - share) + b.redF() * share),
+                                float(a.greenF() * (1 - share) + b.greenF() * share),
+                                float(a.blueF() * (1 - share) + b.blueF() * share));
+    }
+    static void drawPlayMark(QPainter* painter, const QRect& cell, const QColor& colour)
+    {
+        const int size = std::max(cell.height() / 2, 4);
+        const int left = cell.left() + 2;
+        const int top = cell.center().y() - size / 2;
+        const QPoint points[3] = {{left, top}, {left, top + size}, {left + size * 3 / 4, top + size / 2}};
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(colour);
+        painter->drawPolygon(points, 3);
+    }
+};
+
+// The texts a value column must have room for, beside its heading.
+QString widestText(int column)
 {
-    return QRect(px(left), px(top), px(left + width) - px(left), px(top + height) - px(top));
-}
-
-QLabel* headingLabel(QWidget* parent, const QString& text, int left, int line, int width)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setAlignment(Qt::AlignCenter);
-    label->setGeometry(twipsRect(left, 30 + line * kHeaderLineTwips, width, kHeaderLineTwips));
-    return label;
+    if (column >= kGridFirstOptionColumn)
+        return QStringLiteral("\u2713M");
+    switch (gridParamOfColumn(column)) {
+    case 0: return QStringLiteral("0000");
+    case 11: return QStringLiteral("00:00.00");
+    case 1: case 3: case 6: case 8: return QStringLiteral("Finish0");
+    case 5: case 10: return QStringLiteral("Finish00");
+    default: return QStringLiteral("Finish");
+    }
 }
 
 } // namespace
 
-// fraGrid2: the cells, the marker line and the mouse and keys over them.
-class GridCells : public QWidget {
-public:
-    explicit GridCells(GridPanel* panel) : QWidget(panel), m_panel(panel)
-    {
-        setObjectName(QStringLiteral("fraGrid2"));
-        setFocusPolicy(Qt::StrongFocus);
-        setAutoFillBackground(true);
-        setBackgroundRole(QPalette::Window);
-        for (int row = 1; row <= GridPanel::kRows; ++row) {
-            for (int column = 0; column < kGridColumns; ++column) {
-                const int index = (row - 1) * kGridColumns + column;
-                auto* cell = new QLabel(QStringLiteral("_"), this);
-                cell->setObjectName(QStringLiteral("lblGrid_%1").arg(index));
-                cell->setAttribute(Qt::WA_TransparentForMouseEvents);
-                cell->setAutoFillBackground(true);
-                cell->setAlignment(Qt::AlignCenter);
-                if (column < kGridShownColumns) {
-                    const ColumnPlace place = gridColumnPlace(column);
-                    cell->setGeometry(twipsRect(place.left, (row - 1) * kRowPitchTwips, place.width, kCellHeightTwips));
-                } else {
-                    cell->hide(); // columns 12..15 exist but are never shown
-                }
-                m_cells[index] = cell;
-            }
+GridView::GridView(GridPanel* panel) : QTableView(panel), m_panel(panel)
+{
+    setObjectName(QStringLiteral("fraGrid2"));
+    setItemDelegate(new GridDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::StrongFocus);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    // Whole rows scroll; the segment slider beside the grid is the scroll bar
+    // users move the editor with, so the view shows none of its own.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(1); // the option columns are narrow
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(rowHeight());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setMinimumHeight(kMinVisibleRows * rowHeight() + 2 * frameWidth());
+}
+
+int GridView::rowHeight() const
+{
+    return fontMetrics().height() + 4;
+}
+
+int GridView::wholeRowsShown() const
+{
+    return std::max(viewport()->height() / std::max(rowHeight(), 1), 1);
+}
+
+int GridView::topSegment() const
+{
+    return verticalScrollBar()->value() + 1;
+}
+
+void GridView::showFromSegment(int top)
+{
+    // The scroll range follows the rows and the height only once the view has
+    // laid them out; bring it up to date before moving.
+    updateGeometries();
+    verticalScrollBar()->setValue(top - 1);
+}
+
+int GridView::naturalColumnWidth(int column) const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    const int padding = column >= kGridFirstOptionColumn ? 4 : 10;
+    return QFontMetrics(bold).horizontalAdvance(widestText(column)) / (column >= kGridFirstOptionColumn ? 2 : 1)
+           + padding;
+}
+
+int GridView::naturalWidth() const
+{
+    int width = 2 * frameWidth();
+    for (int column = 0; column < kGridColumnCount; ++column)
+        width += naturalColumnWidth(column);
+    return width;
+}
+
+void GridView::fitColumns()
+{
+    if (!model())
+        return;
+    const int natural = naturalWidth() - 2 * frameWidth();
+    int valueNatural = 0;
+    for (int column = 0; column < kGridValueColumns; ++column)
+        valueNatural += naturalColumnWidth(column);
+    const int extra = std::max(viewport()->width() - natural, 0);
+    int given = 0;
+    for (int column = 0; column < kGridColumnCount; ++column) {
+        int width = naturalColumnWidth(column);
+        if (column < kGridValueColumns) {
+            // The value columns share what the window gives beyond their needs.
+            const int share = column == kGridValueColumns - 1 ? extra - given
+                                                              : extra * naturalColumnWidth(column) / valueNatural;
+            given += share;
+            width += share;
         }
-        m_marker = new QFrame(this);
-        m_marker->setObjectName(QStringLiteral("Line4"));
-        m_marker->setFrameShape(QFrame::NoFrame);
-        m_marker->setAutoFillBackground(true);
-        m_marker->setBackgroundRole(QPalette::Highlight);
-        m_marker->hide();
+        setColumnWidth(column, width);
     }
+    emit columnsPlaced();
+}
 
-    QLabel* cell(int index) const { return m_cells[index]; }
-    QFrame* marker() const { return m_marker; }
+void GridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
+    const int rows = wholeRowsShown();
+    if (rows != m_rowsShown) {
+        m_rowsShown = rows;
+        emit rowsShownChanged();
+    }
+}
 
-    int cellAt(const QPoint& pos) const
-    {
-        const int pitch = m_panel->rowPitchPixels();
-        const int row = std::clamp(pos.y() / std::max(pitch, 1), 0, GridPanel::kRows - 1);
-        int best = 0;
-        int bestDistance = INT_MAX;
-        for (int column = 0; column < kGridShownColumns; ++column) {
-            const QRect r = m_cells[column]->geometry();
-            const int distance = pos.x() < r.left() ? r.left() - pos.x() : (pos.x() > r.right() ? pos.x() - r.right() : 0);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = column;
-            }
-        }
-        return row * kGridColumns + best;
+void GridView::changeEvent(QEvent* event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        verticalHeader()->setDefaultSectionSize(rowHeight());
+        setMinimumHeight(kMinVisibleRows * rowHeight() + 2 * frameWidth());
+        fitColumns();
     }
+}
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        setFocus(Qt::MouseFocusReason);
-        m_pressed = cellAt(event->position().toPoint());
-        m_anchorTop = (m_pressed / kGridColumns) * m_panel->rowPitchPixels();
-        emit m_panel->cellPressed(m_pressed, event->button());
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (m_pressed >= 0 && (event->buttons() & (Qt::LeftButton | Qt::RightButton)))
-            emit m_panel->cellDragged(qRound(event->position().y()) - m_anchorTop);
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (m_pressed < 0)
-            return;
-        const int pressed = m_pressed;
-        m_pressed = -1;
-        emit m_panel->cellReleased();
-        // Only the left button clicks; the right button selects by dragging.
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-            && cellAt(event->position().toPoint()) == pressed)
-            emit m_panel->cellClicked(pressed);
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        switch (event->key()) {
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
-        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Return: case Qt::Key_Enter:
-        case Qt::Key_Escape:
-            emit m_panel->gridKey(event->key(), event->modifiers());
-            return;
-        default:
-            QWidget::keyPressEvent(event);
-        }
-    }
-    void wheelEvent(QWheelEvent* event) override
-    {
-        m_wheel += event->angleDelta().y();
-        const int steps = m_wheel / 120;
-        m_wheel -= steps * 120;
-        if (steps != 0)
-            emit m_panel->gridWheel(-steps);
-        event->accept();
-    }
+void GridView::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    m_pressed = index;
+    if (!index.isValid())
+        return;
+    emit m_panel->cellPressed(index.row() + 1, gridParamOfColumn(index.column()), event->button());
+}
 
-private:
-    GridPanel* m_panel;
-    std::array<QLabel*, GridPanel::kRows * kGridColumns> m_cells{};
-    QFrame* m_marker = nullptr;
-    int m_pressed = -1;
-    int m_anchorTop = 0;
-    int m_wheel = 0;
-};
+void GridView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_pressed.isValid() || !(event->buttons() & (Qt::LeftButton | Qt::RightButton)))
+        return;
+    const double offset = event->position().y() - rowViewportPosition(m_pressed.row());
+    emit m_panel->cellDragged(static_cast<int>(std::floor(offset / std::max(rowHeight(), 1))));
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressed.isValid())
+        return;
+    const QModelIndex pressed = m_pressed;
+    m_pressed = QModelIndex();
+    emit m_panel->cellReleased();
+    // Only the left button clicks; the right button selects by dragging.
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()) == pressed)
+        emit m_panel->cellClicked(pressed.row() + 1, gridParamOfColumn(pressed.column()));
+}
+
+void GridView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event); // a second press like the first
+}
+
+void GridView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_Return: case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        emit m_panel->gridKey(event->key(), event->modifiers());
+        return;
+    default:
+        event->ignore();
+    }
+}
 
 GridPanel::GridPanel(QWidget* parent) : QWidget(parent)
 {
@@ -155,60 +271,98 @@ GridPanel::GridPanel(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
+    m_view = new GridView(this);
     buildHeader();
     layout->addWidget(m_header);
 
-    // The grid and the segment slider beside it, placed by hand in 1/1440 inch.
-    m_gridArea = new QWidget(this);
-    m_gridArea->setObjectName(QStringLiteral("gridArea"));
-    m_gridArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    m_gridArea->setMinimumHeight(px(kMinVisibleRows * kRowPitchTwips));
-    m_gridArea->installEventFilter(this);
-    m_cells = new GridCells(this);
-    m_cells->setParent(m_gridArea);
-    m_slider = new QSlider(Qt::Vertical, m_gridArea);
+    // The grid, and the segment slider in a column of its own beside it.
+    auto* gridRow = new QHBoxLayout;
+    gridRow->setSpacing(2);
+    gridRow->addWidget(m_view, 1);
+    m_sliderColumn = new QWidget(this);
+    m_sliderColumn->setObjectName(QStringLiteral("segmentSliderColumn"));
+    auto* sliderLayout = new QVBoxLayout(m_sliderColumn);
+    sliderLayout->setContentsMargins(0, 0, 0, 0);
+    m_slider = new QSlider(Qt::Vertical, m_sliderColumn);
     m_slider->setObjectName(QStringLiteral("VSlider2"));
     m_slider->setInvertedAppearance(true); // segment 1 at the top, like the grid
     m_slider->setInvertedControls(true);   // Up moves to the segment above
-    m_slider->setTickPosition(QSlider::TicksRight); // clear of the grid's cells
+    m_slider->setTickPosition(QSlider::TicksRight);
     m_slider->setMinimum(1);
     m_slider->setFocusPolicy(Qt::StrongFocus);
-    m_typed = new QLineEdit(m_gridArea);
+    sliderLayout->addWidget(m_slider, 0, Qt::AlignHCenter);
+    m_sliderColumn->setFixedWidth(std::max(m_slider->sizeHint().width(), m_selStart->sizeHint().width()) + 4);
+    gridRow->addWidget(m_sliderColumn);
+    layout->addLayout(gridRow, 1);
+
+    m_typed = new QLineEdit(this);
     m_typed->setObjectName(QStringLiteral("txtVSliderValu2"));
     m_typed->setFocusPolicy(Qt::NoFocus);
     m_typed->setReadOnly(true);
     m_typed->setAlignment(Qt::AlignCenter);
     m_typed->setToolTip(tr("Segment number: Enter to go there, Escape to cancel"));
+    m_typed->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     m_typed->hide();
-    layout->addWidget(m_gridArea, 1);
 
     buildTotals();
-    setRowCount(0, kMinVisibleRows, false);
+    connect(m_view, &GridView::columnsPlaced, this, &GridPanel::placeHeader);
+    connect(m_view, &GridView::rowsShownChanged, this, &GridPanel::rowsShownChanged);
+    setSliderShown(false);
 }
 
-QWidget* GridPanel::grid() const { return m_cells; }
-QLabel* GridPanel::cell(int index) const { return m_cells->cell(index); }
+void GridPanel::setModel(SessionGridModel* model)
+{
+    m_model = model;
+    m_view->setModel(model);
+    m_view->fitColumns();
+    setMinimumWidth(m_view->naturalWidth() + m_sliderColumn->width() + 2);
+}
+
+QLabel* GridPanel::addHeading(const QString& text, int firstColumn, int lastColumn, int line)
+{
+    auto* label = new QLabel(text, m_header);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setAlignment(Qt::AlignCenter);
+    m_headerItems.push_back({label, firstColumn, lastColumn, line});
+    return label;
+}
+
+int GridPanel::headerLineHeight() const
+{
+    return fontMetrics().height() + 4;
+}
 
 void GridPanel::buildHeader()
 {
     m_header = new QFrame(this);
     m_header->setObjectName(QStringLiteral("fraSeg2Edit"));
     m_header->setFrameShape(QFrame::StyledPanel);
-    m_header->setFixedHeight(px(kHeaderHeightTwips));
+    m_header->setFixedHeight(3 * headerLineHeight() + 6);
+    m_header->installEventFilter(this);
     QFont bold = font();
     bold.setBold(true);
+    const auto column = [](int param) { return gridColumnOfParam(param); };
 
     // Line 0: what the columns belong to; line 1: the quantity; line 2: the set-all buttons.
-    headingLabel(m_header, tr("Segment"), 0, 1, 1455)->setFont(bold);
-    headingLabel(m_header, tr("Channel 1"), 1485, 0, 2580)->setFont(bold);
-    headingLabel(m_header, tr("Channel 2"), 4095, 0, 2580)->setFont(bold);
-    headingLabel(m_header, tr("Audio"), 6705, 0, 1500)->setFont(bold);
-    headingLabel(m_header, tr("Frequency"), 1485, 1, 1320);
-    headingLabel(m_header, tr("Brightness"), 2835, 1, 1230);
-    headingLabel(m_header, tr("Frequency"), 4095, 1, 1320);
-    headingLabel(m_header, tr("Brightness"), 5445, 1, 1230);
-    headingLabel(m_header, tr("Pitch"), 6705, 1, 1500);
-    headingLabel(m_header, tr("No."), 0, 2, 420);
+    addHeading(tr("Segment"), column(0), column(11), 1)->setFont(bold);
+    addHeading(tr("Channel 1"), column(1), column(7), 0)->setFont(bold);
+    addHeading(tr("Channel 2"), column(3), column(9), 0)->setFont(bold);
+    addHeading(tr("Audio"), column(5), column(10), 0)->setFont(bold);
+    addHeading(tr("Frequency"), column(1), column(6), 1);
+    addHeading(tr("Brightness"), column(2), column(7), 1);
+    addHeading(tr("Frequency"), column(3), column(8), 1);
+    addHeading(tr("Brightness"), column(4), column(9), 1);
+    addHeading(tr("Pitch"), column(5), column(10), 1);
+    addHeading(tr("No."), column(0), column(0), 2);
+
+    // The option flags, a narrow column each, named in full by their tool tips.
+    addHeading(tr("Options"), kGridFirstOptionColumn, kGridSoundTableColumn, 0)->setFont(bold);
+    addHeading(tr("Light"), kGridFirstOptionColumn, kGridFirstOptionColumn + kGridLightOptionColumns - 1, 1);
+    addHeading(tr("Sound"), kGridFirstOptionColumn + kGridLightOptionColumns, kGridSoundTableColumn, 1);
+    for (int c = kGridFirstOptionColumn; c <= kGridSoundTableColumn; ++c) {
+        QLabel* letter = addHeading(SessionGridModel::columnHeading(c), c, c, 2);
+        letter->setToolTip(SessionGridModel::columnName(c));
+    }
 
     for (int p = 1; p <= 11; ++p) {
         const QString caption = p == 11 ? tr("Time") : (p <= 5 ? tr("Start") : tr("Finish"));
@@ -224,14 +378,17 @@ void GridPanel::buildHeader()
         button->setCursor(Qt::PointingHandCursor);
         button->setToolTip(p == 11 ? tr("Set the time of every selected segment")
                                    : tr("Set this value in every selected segment"));
-        const ColumnPlace place = gridColumnPlace(p);
-        button->setGeometry(twipsRect(place.left, 30 + 2 * kHeaderLineTwips, place.width, kHeaderLineTwips));
         button->installEventFilter(this);
         m_setAll[p] = button;
+        m_headerItems.push_back({button, column(p), column(p), 2});
     }
 
-    auto* range = headingLabel(m_header, tr("Range"), kSliderLeftTwips - 60, 0, 520);
-    range->setToolTip(tr("Selected segments; click to choose them by number"));
+    // The selected range, over the segment slider's column (-1).
+    m_range = new QLabel(tr("Range"), m_header);
+    m_range->setObjectName(QStringLiteral("Label1"));
+    m_range->setAlignment(Qt::AlignCenter);
+    m_range->setToolTip(tr("Selected segments; click to choose them by number"));
+    m_headerItems.push_back({m_range, -1, -1, 0});
     auto makeSelection = [this](const char* name, int line) {
         auto* label = new QLabel(QStringLiteral("1"), m_header);
         label->setObjectName(QString::fromLatin1(name));
@@ -242,12 +399,38 @@ void GridPanel::buildHeader()
         label->setBackgroundRole(QPalette::Base);
         label->setCursor(Qt::PointingHandCursor);
         label->setToolTip(tr("Selected segments; click to choose them by number"));
-        label->setGeometry(twipsRect(kSliderLeftTwips - 20, 30 + line * kHeaderLineTwips, 440, kHeaderLineTwips - 15));
+        label->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
         label->installEventFilter(this);
+        m_headerItems.push_back({label, -1, -1, line});
         return label;
     };
     m_selStart = makeSelection("lblStrtSeg", 1);
     m_selFinish = makeSelection("lblFinSeg", 2);
+}
+
+void GridPanel::placeHeader()
+{
+    if (!m_view->model())
+        return;
+    const int lineHeight = headerLineHeight();
+    // Both stand in this panel beside the header, not inside it.
+    const QPoint origin = m_view->viewport()->mapTo(this, QPoint(0, 0)) - m_header->pos();
+    const QPoint sliderLeft = m_sliderColumn->mapTo(this, QPoint(0, 0)) - m_header->pos();
+    for (const HeaderItem& item : m_headerItems) {
+        int left = sliderLeft.x() - 8;
+        int right = m_header->width() - 2;
+        if (item.firstColumn >= 0) {
+            left = right = origin.x() + m_view->columnViewportPosition(item.firstColumn);
+            for (int c = item.firstColumn; c <= item.lastColumn; ++c) {
+                const int x = origin.x() + m_view->columnViewportPosition(c);
+                left = std::min(left, x);
+                right = std::max(right, x + m_view->columnWidth(c));
+            }
+        }
+        const int top = 3 + item.line * lineHeight;
+        const bool framed = qobject_cast<QLabel*>(item.widget)->frameShape() != QFrame::NoFrame;
+        item.widget->setGeometry(left + (framed ? 1 : 0), top, right - left - (framed ? 2 : 0), lineHeight - 1);
+    }
 }
 
 void GridPanel::buildTotals()
@@ -277,82 +460,26 @@ void GridPanel::buildTotals()
     layout()->addWidget(totals);
 }
 
-int GridPanel::rowPitchPixels() const
+QRect GridPanel::cellRect(int row, int column) const
 {
-    return px(kRowPitchTwips);
+    if (!m_model)
+        return {};
+    return m_view->visualRect(m_model->index(topSegment() + row - 2, gridColumnOfParam(column)));
 }
 
-int GridPanel::gridAreaMinimumHeight() const
+QString GridPanel::cellText(int row, int column) const
 {
-    return m_gridArea->minimumHeight();
+    if (!m_model)
+        return {};
+    return m_model->index(topSegment() + row - 2, gridColumnOfParam(column)).data().toString();
 }
 
-int GridPanel::rowsForHeight() const
+void GridPanel::setSliderShown(bool shown)
 {
-    return visibleRowsForHeight(pixelsToTwips(m_gridArea->height()));
-}
-
-void GridPanel::setRowCount(int rows, int visibleRows, bool sliderShown)
-{
-    const int gridHeight = px(std::max(rows, 1) * kRowPitchTwips);
-    m_cells->setGeometry(0, 0, px(kGridWidthTwips), gridHeight);
-    for (int row = 1; row <= kRows; ++row)
-        for (int column = 0; column < kGridShownColumns; ++column)
-            m_cells->cell((row - 1) * kGridColumns + column)->setVisible(row <= rows);
-    m_slider->setGeometry(px(kSliderLeftTwips), 0, px(kSliderWidthTwips), px(visibleRows * kRowPitchTwips) - px(30));
-    m_slider->setVisible(sliderShown);
-    m_typed->setGeometry(px(kSliderLeftTwips - 600), 0, px(560), px(kRowPitchTwips));
-}
-
-void GridPanel::showRow(int row, const GridRowCells& cells, bool insertMark)
-{
-    QPalette::ColorRole background = QPalette::Base;
-    QPalette::ColorRole text = QPalette::Text;
-    switch (cells.role) {
-    case RowRole::Editor: background = QPalette::Button; text = QPalette::ButtonText; break;
-    case RowRole::Selected: background = QPalette::Highlight; text = QPalette::HighlightedText; break;
-    case RowRole::Special: background = QPalette::Midlight; text = QPalette::WindowText; break;
-    case RowRole::Normal: break;
-    }
-    for (int column = 0; column < kGridShownColumns; ++column) {
-        QLabel* label = cell((row - 1) * kGridColumns + column);
-        QString caption = cells.text[column];
-        if (column == 0 && insertMark)
-            caption = QStringLiteral("x");
-        if (label->text() != caption)
-            label->setText(caption);
-        label->setBackgroundRole(background);
-        if (label->font().bold() != (cells.role == RowRole::Editor)) {
-            QFont font = label->font();
-            font.setBold(cells.role == RowRole::Editor);
-            label->setFont(font);
-        }
-        if (cells.role == RowRole::Special) {
-            // Black text on the 3-D highlight, whatever the style's colours.
-            QPalette palette = label->palette();
-            palette.setColor(QPalette::WindowText, Qt::black);
-            label->setPalette(palette);
-            label->setForegroundRole(QPalette::WindowText);
-        } else {
-            label->setPalette(QPalette());
-            label->setForegroundRole(text);
-        }
-        if (column == 3 || column == 8)
-            label->setEnabled(cells.channel2Enabled);
-    }
-}
-
-void GridPanel::placeMarker(int row)
-{
-    QFrame* marker = m_cells->marker();
-    if (row < 1) {
-        marker->hide();
-        return;
-    }
-    const int top = px((row - 1) * kRowPitchTwips) - px(kMarkerGapTwips);
-    marker->setGeometry(0, std::max(top, 0), px(kGridWidthTwips), 2);
-    marker->show();
-    marker->raise();
+    m_slider->setVisible(shown);
+    // The entry box stands over the top of the grid, left of the slider.
+    const QPoint at = m_sliderColumn->mapTo(this, QPoint(0, 0));
+    m_typed->move(std::max(at.x() - m_typed->width() - 2, 0), at.y());
 }
 
 void GridPanel::setSetAllActive(int param)
@@ -383,8 +510,8 @@ void GridPanel::setSelection(int start, int finish)
 
 bool GridPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_gridArea && event->type() == QEvent::Resize) {
-        emit heightChanged();
+    if (watched == m_header && event->type() == QEvent::Resize) {
+        placeHeader();
         return false;
     }
     auto* label = qobject_cast<QLabel*>(watched);

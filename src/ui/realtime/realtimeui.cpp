@@ -210,6 +210,8 @@ void RealtimeUi::RunSegments(int w)
 void RealtimeUi::showRunTime()
 {
     const std::optional<RunPosition> at = run().position();
+    // The segment on the unit is marked in the grid; none in the repeat pause.
+    m_editor.showPlayingSegment(at ? at->segment : 0);
     if (!at)
         return;
     const double elapsed = std::clamp(at->sessionSeconds - m_runStartSeconds, 0.0, m_runSeconds);
@@ -255,10 +257,12 @@ void RealtimeUi::runningText(const QString& text)
 void RealtimeUi::runPassEnded()
 {
     m_window.progressPanel()->hide();
+    m_editor.showPlayingSegment(0);
 }
 
 void RealtimeUi::runFinished(bool cancelled)
 {
+    m_editor.showPlayingSegment(0);
     for (QPushButton* button : m_runButtons)
         button->setEnabled(true);
     enableRunCommands();

@@ -57,7 +57,6 @@ TEST(ValueKind, StepTableByModifiersAndButtons)
     EXPECT_EQ(stepSizeForButton(ValueKind::Time, PressButton::Left), 10);
     EXPECT_EQ(stepSizeForButton(ValueKind::Time, PressButton::Right), 5);
     EXPECT_EQ(stepSizeForButton(ValueKind::Time, PressButton::Other), 100);
-    EXPECT_EQ(sliderConfig(ValueKind::Pitch).widthTwips, 1750);
     EXPECT_EQ(sliderConfig(ValueKind::Time).maximum, 12000);
 }
 

@@ -39,7 +39,11 @@ protected:
     void click(const QString& name, Qt::MouseButton button = Qt::LeftButton)
     {
         QWidget* widget = child(name);
-        QTest::mouseClick(widget, button, Qt::NoModifier, widget->rect().center());
+        // A check box takes clicks on its box and caption only, not on the room
+        // a wide window gives it beyond them.
+        const QPoint at = qobject_cast<QCheckBox*>(widget) ? QPoint(std::min(8, widget->width() / 2), widget->height() / 2)
+                                                           : widget->rect().center();
+        QTest::mouseClick(widget, button, Qt::NoModifier, at);
     }
     QString text(const QString& name) { return child<QLabel>(name)->text(); }
     void clickToolbar(int index, Qt::MouseButton button)

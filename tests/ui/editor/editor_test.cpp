@@ -184,12 +184,8 @@ TEST_F(EditorWindowTest, RightClickOnSoftOffWritesTheWholeSelection)
     for (int n = 1; n <= 10; ++n)
         ASSERT_NE(fileByte(path, n, kSoftFlagsOffset) & kSoftLightOff, 0) << n;
     // Select segments 1 to 10 by dragging over the grid; the editor ends on 10.
-    QWidget* cells = grid()->grid();
     const int rows = tw->editor.visibleRows;
-    QTest::mousePress(cells, Qt::LeftButton, Qt::NoModifier, grid()->cell(0)->geometry().center());
-    QTest::mouseMove(cells, grid()->cell(0)->geometry().center() + QPoint(0, 9 * grid()->rowPitchPixels()));
-    QTest::mouseRelease(cells, Qt::LeftButton, Qt::NoModifier,
-                        grid()->cell(0)->geometry().center() + QPoint(0, 9 * grid()->rowPitchPixels()));
+    dragOverGrid(1, 0, 9);
     ASSERT_GE(rows, 3);
     EXPECT_EQ(tw->session.selectionStart, 1);
     EXPECT_EQ(tw->session.selectionFinish, 10);
@@ -215,11 +211,7 @@ TEST_F(EditorWindowTest, SetAllBrightnessOverARangeHoldingABiofeedbackPair)
     open(records);
     const QByteArray before = readFileBytes(path);
     // Drag from segment 2 to segment 4, the pair's first record: the range widens to 5.
-    QWidget* cells = grid()->grid();
-    const QPoint from = grid()->cell(16 + 2)->geometry().center();
-    QTest::mousePress(cells, Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(cells, from + QPoint(0, 2 * grid()->rowPitchPixels()));
-    QTest::mouseRelease(cells, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, 2 * grid()->rowPitchPixels()));
+    dragOverGrid(2, 2, 2);
     EXPECT_EQ(tw->session.selectionStart, 2);
     EXPECT_EQ(tw->session.selectionFinish, 5);
     EXPECT_EQ(grid()->selectionFinishLabel()->text(), QStringLiteral("5"));
@@ -354,7 +346,7 @@ TEST_F(EditorWindowTest, OptionBoxesFollowTheEnablingRulesAndAreStored)
     EXPECT_FALSE(buffer()->field(3)->isEnabled());
     EXPECT_FALSE(buffer()->option(OptSync)->isEnabled());
     EXPECT_EQ(stored(1).ModeFlags & kModeDualLFOs, 0);
-    EXPECT_FALSE(grid()->cell(3)->isEnabled()); // the grid greys channel 2
+    EXPECT_FALSE(cellEnabled(1, 3)); // the grid greys channel 2
 
     QTest::mouseClick(buffer()->soundTable(2), Qt::LeftButton);
     EXPECT_EQ(stored(1).SoftFlags & kSoftSoundTableMask, 2);

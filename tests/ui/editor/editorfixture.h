@@ -9,6 +9,7 @@
 #include "ui/app/mainwindow.h"
 #include "ui/editor/bufferpanel.h"
 #include "ui/editor/editorcontroller.h"
+#include "editor/sessiongridmodel.h"
 #include "ui/editor/gridpanel.h"
 #include "ui/editor/hiddentoolsui.h"
 
@@ -93,15 +94,30 @@ protected:
     ui::BufferPanel* buffer() { return editor->bufferPanel(); }
     QSlider* segmentSlider() { return grid()->segmentSlider(); }
     QSlider* valueSlider() { return editor->valueSlider(); }
-    QString cellText(int row, int column) { return grid()->cell((row - 1) * 16 + column)->text(); }
+    // Grid row `row` (1 = the top row shown), parameter column `column`.
+    QString cellText(int row, int column) { return grid()->cellText(row, column); }
+    QPoint cellCenter(int row, int column) { return grid()->cellRect(row, column).center(); }
+    QWidget* gridViewport() { return grid()->grid()->viewport(); }
+    bool cellEnabled(int row, int column)
+    {
+        const QModelIndex index = grid()->model()->index(grid()->topSegment() + row - 2, gridColumnOfParam(column));
+        return index.flags() & Qt::ItemIsEnabled;
+    }
+    // Press on a cell, move `rowsDown` rows down (up when negative), release.
+    void dragOverGrid(int fromRow, int column, int rowsDown, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const QPoint from = cellCenter(fromRow, column);
+        const QPoint to = from + QPoint(0, rowsDown * grid()->grid()->rowHeight());
+        QTest::mousePress(gridViewport(), button, Qt::NoModifier, from);
+        QTest::mouseMove(gridViewport(), to);
+        QTest::mouseRelease(gridViewport(), button, Qt::NoModifier, to);
+    }
     QString fieldText(int param) { return buffer()->field(param)->text(); }
 
     // A press and release on grid cell (row, column), as the user clicks it.
     void clickCell(int row, int column, Qt::MouseButton button = Qt::LeftButton)
     {
-        QLabel* cell = grid()->cell((row - 1) * 16 + column);
-        const QPoint at = cell->geometry().center();
-        QTest::mouseClick(grid()->grid(), button, Qt::NoModifier, at);
+        QTest::mouseClick(gridViewport(), button, Qt::NoModifier, cellCenter(row, column));
     }
     void clickField(int param)
     {

@@ -23,9 +23,7 @@ TEST_F(EditorWindowTest, Screenshot)
     records[12] = specialSegment(SegmentKind::Supplemental, 13);
     open(records);
     clickCell(3, 1);
-    QTest::mousePress(grid()->grid(), Qt::LeftButton, Qt::NoModifier, grid()->cell(16 * 8 + 2)->geometry().center());
-    QTest::mouseMove(grid()->grid(), grid()->cell(16 * 10 + 2)->geometry().center());
-    QTest::mouseRelease(grid()->grid(), Qt::LeftButton, Qt::NoModifier, grid()->cell(16 * 10 + 2)->geometry().center());
+    dragOverGrid(9, 2, 2);
     clickCell(10, 1);
     typeOnValueSlider(QStringLiteral("12"));
     QCoreApplication::processEvents();

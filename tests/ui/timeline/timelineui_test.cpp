@@ -73,8 +73,8 @@ protected:
     }
     void clickCell(int row, int column)
     {
-        QTest::mouseClick(grid()->grid(), Qt::LeftButton, Qt::NoModifier,
-                          grid()->cell((row - 1) * 16 + column)->geometry().center());
+        QTest::mouseClick(grid()->grid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid()->cellRect(row, column).center());
     }
     // LFO #1 start of the segment in grid row `row` typed on the value slider.
     void typeChannel1Start(int row, const char* value)
@@ -173,11 +173,12 @@ TEST_F(TimelineUiTest, GridSelectionAndEditorSegmentHighlightOnTheGraph)
     openSession();
     const QImage before = graph()->grab().toImage();
     // Drag over grid rows 2 to 4, as the user selects on the grid.
-    const QPoint from = grid()->cell(16 * 1 + 2)->geometry().center();
-    const QPoint to = grid()->cell(16 * 3 + 2)->geometry().center();
-    QTest::mousePress(grid()->grid(), Qt::LeftButton, Qt::NoModifier, from);
-    QTest::mouseMove(grid()->grid(), to);
-    QTest::mouseRelease(grid()->grid(), Qt::LeftButton, Qt::NoModifier, to);
+    const QPoint from = grid()->cellRect(2, 2).center();
+    const QPoint to = grid()->cellRect(4, 2).center();
+    QWidget* cells = grid()->grid()->viewport();
+    QTest::mousePress(cells, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(cells, to);
+    QTest::mouseRelease(cells, Qt::LeftButton, Qt::NoModifier, to);
     ASSERT_EQ(tw->session.selectionStart, 2);
     ASSERT_EQ(tw->session.selectionFinish, 4);
     EXPECT_TRUE(QTest::qWaitFor([&] { return graph()->highlight().selectionFinish == 4; }, 2000));
