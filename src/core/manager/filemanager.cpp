@@ -89,8 +89,21 @@ ActionOutcome FileManager::doubleClickFile(const QString& name)
 
 void FileManager::applySelectedPathRule()
 {
-    m_manager.selectedPath = buildSelectedPath(folderPath, fileText);
+    m_manager.selectedPath = selectedPathFor(folderPath, fileText);
     m_manager.destinationPath = m_manager.selectedPath;
+}
+
+bool FileManager::takeTypedName(const QString& typed, Focus focus)
+{
+    const TypedName name = resolveTypedName(folderPath, typed);
+    if (!name.ok()) {
+        tell(typedNameMessage(name));
+        focusRequest = focus;
+        return false;
+    }
+    m_manager.selectedPath = name.path;
+    m_manager.destinationPath = name.path;
+    return true;
 }
 
 NormalizedName FileManager::normalize()
@@ -114,6 +127,11 @@ bool FileManager::isProvidedElsewhere(const QString& caption) const
     return captions.contains(caption);
 }
 
+bool FileManager::writesTypedName(const QString& caption) const
+{
+    return caption == ActionCaption::SaveAs || caption == ActionCaption::SaveTableAs;
+}
+
 ActionOutcome FileManager::runRegistered(const QString& caption)
 {
     const auto handler = m_manager.actionHandlers.find(caption);
@@ -131,6 +149,13 @@ ActionOutcome FileManager::runAction()
     focusRequest = Focus::None;
     applySelectedPathRule();
     const QString caption = actionCaption;
+    // A name that cannot be written is refused before any action starts on it
+    // (an action this build lacks says so instead).
+    const bool available = !isProvidedElsewhere(caption) || m_manager.hasAction(caption);
+    if (available && writesTypedName(caption) && !takeTypedName(fileText, Focus::FileName)) {
+        emit changed();
+        return ActionOutcome::Stay;
+    }
     ActionOutcome outcome = ActionOutcome::Stay;
     if (caption == ActionCaption::OpenAlbum || caption == ActionCaption::OpenNewAlbum) {
         outcome = openAlbum();
@@ -277,8 +302,14 @@ ActionOutcome FileManager::renameFile()
         focusRequest = Focus::RenameAs;
         return ActionOutcome::Stay;
     }
+    const TypedName typedDestination = resolveTypedName(folderPath, renameText);
+    if (!typedDestination.ok()) {
+        tell(typedNameMessage(typedDestination));
+        focusRequest = Focus::RenameAs;
+        return ActionOutcome::Stay;
+    }
     const NormalizedName destination =
-        NormalizeSelectedName(buildSelectedPath(folderPath, renameText), expectedExtension, actionCaption, m_prompt);
+        NormalizeSelectedName(typedDestination.path, expectedExtension, actionCaption, m_prompt);
     if (destination.refused)
         return ActionOutcome::Stay;
     const QString destinationPath = destination.selectedPath;
@@ -590,9 +621,19 @@ void FileManager::saveAlbumList()
         emit changed();
         return;
     }
+    if (albumName.trimmed().isEmpty()) {
+        tell(ManagerMessages::noAlbumName());
+        focusRequest = Focus::AlbumName;
+        emit changed();
+        return;
+    }
+    // The album may be saved in another folder by typing its path.
+    if (!takeTypedName(albumName, Focus::AlbumName)) {
+        emit changed();
+        return;
+    }
     const QString previousPath = albumPath;
     const QString savedExtension = expectedExtension;
-    m_manager.selectedPath = buildSelectedPath(folderPath, albumName);
     expectedExtension = QStringLiteral(".KA2");
     const NormalizedName name = normalize();
     expectedExtension = savedExtension;

@@ -115,8 +115,9 @@ public:
     void cutSoundTable();          // cmdCutFromList
     void clearSoundTables();       // cmdClearAll
 
-    // SelectedPath rule, then NormalizeSelectedName on it with ExpectedExtension:
-    // SelectedPath and the session folder take the result.
+    // SelectedPath rule (a path typed into txtFM names its own folder), then
+    // NormalizeSelectedName on it with ExpectedExtension: SelectedPath and the
+    // session folder take the result.
     void applySelectedPathRule();
     NormalizedName normalize();
 
@@ -145,6 +146,10 @@ private:
     ActionOutcome deleteFile();
     ActionOutcome runRegistered(const QString& caption);
     bool isProvidedElsewhere(const QString& caption) const;
+    bool writesTypedName(const QString& caption) const;
+    // SelectedPath from a name typed for a file to be written; a name that
+    // names no such file is refused with its message and the focus request.
+    bool takeTypedName(const QString& typed, Focus focus);
     void restoreScratchTemplate();
     bool askForMissingSession(const QString& folder, const QString& name);
     void endMissingSessionPrompt();

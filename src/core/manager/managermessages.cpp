@@ -105,6 +105,43 @@ PromptMessage unsavedBeforeManager()
             PromptIcon::Question, PromptButtons::YesNo};
 }
 
+namespace {
+
+PromptMessage refusedName(const QString& text)
+{
+    return {programTitle(), text, PromptIcon::Exclamation, PromptButtons::Ok};
+}
+
+} // namespace
+
+PromptMessage noFileNameTyped()
+{
+    return refusedName(QStringLiteral("No file name was typed.\rType a name, or a path to a file."));
+}
+
+PromptMessage notAFileName(const QString& name)
+{
+    return refusedName(QStringLiteral("'%1' is not a file name.\rType a name, or a path to a file.").arg(name));
+}
+
+PromptMessage namesNoFile(const QString& typed)
+{
+    return refusedName(QStringLiteral("'%1' ends in a folder separator and names no file.\rType the file name after it.")
+                           .arg(QDir::toNativeSeparators(typed)));
+}
+
+PromptMessage noSuchFolder(const QString& folder)
+{
+    return refusedName(
+        QStringLiteral("There is no folder\r%1\rNothing was written.").arg(QDir::toNativeSeparators(folder)));
+}
+
+PromptMessage namesAFolder(const QString& path)
+{
+    return refusedName(QStringLiteral("%1\ris a folder, not a file.\rOpen it in the folder list, or type a file name.")
+                           .arg(QDir::toNativeSeparators(path)));
+}
+
 PromptMessage systemError(const QString& description) { return {programTitle(), description, PromptIcon::Exclamation, PromptButtons::Ok}; }
 
 PromptMessage systemErrorOkCancel(const QString& description)

@@ -29,6 +29,12 @@ PromptMessage reservedAlbumName();
 PromptMessage noAlbumName();
 PromptMessage overwritePrimary();               // "Request to overwrite Primary Session Data"
 PromptMessage unsavedBeforeManager();           // before the session manager opens, Yes / No
+// A name typed for a file to be written that names none; nothing was written.
+PromptMessage noFileNameTyped();
+PromptMessage notAFileName(const QString& name);   // "." or ".."
+PromptMessage namesNoFile(const QString& typed);   // ends in a separator
+PromptMessage noSuchFolder(const QString& folder);
+PromptMessage namesAFolder(const QString& path);
 PromptMessage systemError(const QString& description);          // a file error, OK
 PromptMessage systemErrorOkCancel(const QString& description);  // a probing error, OK / Cancel
 PromptMessage notAvailable(const QString& caption);             // an action this build lacks

@@ -17,6 +17,69 @@ QString buildSelectedPath(const QString& folder, const QString& fileName)
     return base + u'/' + fileName;
 }
 
+QString selectedPathFor(const QString& folder, const QString& text)
+{
+    const QString typed = QString(text).replace(u'\\', u'/');
+    if (!typed.contains(u'/'))
+        return buildSelectedPath(folder, text);
+    QString path = QDir::cleanPath(QDir::isAbsolutePath(typed) ? typed : buildSelectedPath(folder, typed));
+    // Cleaning drops a trailing separator, and with it the sign that no file
+    // is named: "sub/" must not become the file "sub".
+    if (typed.endsWith(u'/') && !path.endsWith(u'/'))
+        path += u'/';
+    return path;
+}
+
+TypedName resolveTypedName(const QString& shownFolder, const QString& typed)
+{
+    TypedName result;
+    // Blanks round a typed name are slips of the keyboard, never part of it.
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) {
+        result.problem = TypedNameProblem::Empty;
+        return result;
+    }
+    // The name as typed, before "sub/.." is cleaned into the folder "sub" names.
+    const QString typedName = splitAtLastSeparator(text).name;
+    if (typedName.isEmpty()) {
+        result.problem = TypedNameProblem::EndsInFolder;
+        result.culprit = text;
+        return result;
+    }
+    if (typedName.count(u'.') == typedName.size()) {
+        result.problem = TypedNameProblem::OnlyDots;
+        result.culprit = typedName;
+        return result;
+    }
+    const QString path = selectedPathFor(shownFolder, text);
+    const QString folder = QDir::cleanPath(splitAtLastSeparator(path).folder);
+    if (!QFileInfo(folder).isDir()) {
+        result.problem = TypedNameProblem::NoSuchFolder;
+        result.culprit = folder;
+        return result;
+    }
+    if (QFileInfo(path).isDir()) {
+        result.problem = TypedNameProblem::NamesAFolder;
+        result.culprit = path;
+        return result;
+    }
+    result.path = path;
+    return result;
+}
+
+PromptMessage typedNameMessage(const TypedName& name)
+{
+    switch (name.problem) {
+    case TypedNameProblem::Empty: return ManagerMessages::noFileNameTyped();
+    case TypedNameProblem::OnlyDots: return ManagerMessages::notAFileName(name.culprit);
+    case TypedNameProblem::EndsInFolder: return ManagerMessages::namesNoFile(name.culprit);
+    case TypedNameProblem::NoSuchFolder: return ManagerMessages::noSuchFolder(name.culprit);
+    case TypedNameProblem::NamesAFolder: return ManagerMessages::namesAFolder(name.culprit);
+    case TypedNameProblem::None: break;
+    }
+    return {};
+}
+
 QString folderWithSeparator(const QString& folder)
 {
     QString base = QDir::fromNativeSeparators(folder);

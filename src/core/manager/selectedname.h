@@ -15,6 +15,31 @@ namespace corvane {
 // SelectedPath rule: folder with one trailing separator removed, "/", name.
 QString buildSelectedPath(const QString& folder, const QString& fileName);
 
+// The SelectedPath rule for a name box that may hold a path: a plain name
+// goes into the folder as above; a path names its own folder, absolute or
+// relative to `folder` ("\" separates as "/" does, as in album lines).
+QString selectedPathFor(const QString& folder, const QString& text);
+
+// A name typed into the box of an action that writes a file, checked before
+// anything is written: it must name a file in a folder that exists.
+enum class TypedNameProblem {
+    None,
+    Empty,          // nothing but blanks
+    OnlyDots,       // ".", "..": no file name
+    EndsInFolder,   // "sub/": a separator with no name after it
+    NoSuchFolder,   // the folder of the path does not exist
+    NamesAFolder,   // the path as typed is a folder
+};
+struct TypedName {
+    QString path; // selectedPathFor the typed text, blanks round it dropped; empty when refused
+    TypedNameProblem problem = TypedNameProblem::None;
+    QString culprit; // the folder or path the problem is about, as the user should read it
+    bool ok() const { return problem == TypedNameProblem::None; }
+};
+TypedName resolveTypedName(const QString& shownFolder, const QString& typed);
+// What the user is told about a refused name, nothing having been written.
+PromptMessage typedNameMessage(const TypedName& name);
+
 // The folder with exactly one trailing "/" ("dirFM.Path" + "\").
 QString folderWithSeparator(const QString& folder);
 

@@ -396,3 +396,90 @@ TEST_F(AlbumPanel, DoubleClickAddsToTheAlbumInBothModes)
         EXPECT_TRUE(ws.prompt.messages.empty());
     }
 }
+
+// The name boxes of the actions that write a file take a name or a path.
+using NameBox = AlbumPanel;
+
+TEST_F(NameBox, AnAlbumIsSavedWhereItsTypedPathSaysAndNowhereElse)
+{
+    const QString a = session(QStringLiteral("a.KR2"));
+    fm.actionCaption = ActionCaption::SendToUtilityArea;
+    fm.pickFile(QStringLiteral("a.KR2"));
+    fm.addToList();
+
+    fm.albumName = QStringLiteral("nowhere/trip");
+    fm.saveAlbumList();
+    ASSERT_EQ(ws.prompt.messages.size(), 1u);
+    EXPECT_EQ(ws.prompt.last().text, QStringLiteral("There is no folder\r%1\rNothing was written.")
+                                         .arg(QDir::toNativeSeparators(sessions() + QStringLiteral("/nowhere"))));
+    EXPECT_EQ(fm.focusRequest, FileManager::Focus::AlbumName);
+    EXPECT_EQ(fm.albumName, QStringLiteral("nowhere/trip")); // kept for mending
+
+    ws.prompt.clear();
+    fm.albumName = QStringLiteral("../moved.here/trip");
+    fm.saveAlbumList();
+    EXPECT_TRUE(ws.prompt.messages.empty());
+    const QString album = QDir(moved()).filePath(QStringLiteral("trip.KA2"));
+    EXPECT_EQ(readFileBytes(album), (a + "\r\n").toUtf8());
+    EXPECT_EQ(fm.albumName, QStringLiteral("trip.KA2"));
+    EXPECT_EQ(fm.albumPath, album);
+    EXPECT_EQ(QDir(sessions()).entryList({QStringLiteral("*.KA2")}, QDir::Files).size(), 0);
+}
+
+TEST_F(NameBox, ARenamedFileGoesToTheTypedFolderAndABadNameLosesNothing)
+{
+    QDir().mkpath(sessions() + QStringLiteral("/sub"));
+    const QString tone = QDir(sessions()).filePath(QStringLiteral("tone.snd"));
+    writeFileBytes(tone, QByteArray(269, '\1'));
+    fm.actionCaption = ActionCaption::RenameFile;
+    fm.pickFile(QStringLiteral("tone.snd"));
+
+    const struct {
+        const char* typed;
+        const char* text;
+    } refused[] = {
+        {"nowhere/bright", "There is no folder\r%1/nowhere\rNothing was written."},
+        {"..", "'..' is not a file name.\rType a name, or a path to a file."},
+        {"sub/", "'sub/' ends in a folder separator and names no file.\rType the file name after it."},
+        {"sub", "%1/sub\ris a folder, not a file.\rOpen it in the folder list, or type a file name."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        ws.prompt.clear();
+        fm.renameText = QString::fromLatin1(c.typed);
+        EXPECT_EQ(fm.runAction(), ActionOutcome::Stay);
+        ASSERT_EQ(ws.prompt.messages.size(), 1u);
+        EXPECT_EQ(ws.prompt.last().text, QDir::toNativeSeparators(QString::fromLatin1(c.text).replace(QStringLiteral("%1"), sessions())));
+        EXPECT_EQ(fm.focusRequest, FileManager::Focus::RenameAs);
+        EXPECT_EQ(readFileBytes(tone), QByteArray(269, '\1'));
+    }
+
+    ws.prompt.clear();
+    fm.renameText = QStringLiteral("sub/bright");
+    EXPECT_EQ(fm.runAction(), ActionOutcome::Close);
+    EXPECT_TRUE(ws.prompt.messages.empty());
+    EXPECT_FALSE(QFile::exists(tone));
+    EXPECT_EQ(readFileBytes(sessions() + QStringLiteral("/sub/bright.snd")), QByteArray(269, '\1'));
+}
+
+TEST_F(NameBox, ASoundTableIsOnlySavedUnderANameThatCanBeWritten)
+{
+    QStringList seen;
+    ws->manager.registerAction(ActionCaption::SaveTableAs, [&](FileManager& m) {
+        seen << m.manager().selectedPath;
+        return ActionOutcome::Close;
+    });
+    fm.actionCaption = ActionCaption::SaveTableAs;
+    for (const char* typed : {"", "nowhere/bell", "."}) {
+        fm.fileText = QString::fromLatin1(typed);
+        EXPECT_EQ(fm.runAction(), ActionOutcome::Stay) << typed;
+        EXPECT_EQ(fm.focusRequest, FileManager::Focus::FileName);
+    }
+    ASSERT_EQ(ws.prompt.messages.size(), 3u);
+    EXPECT_EQ(ws.prompt.messages[0].text, QStringLiteral("No file name was typed.\rType a name, or a path to a file."));
+    EXPECT_TRUE(seen.isEmpty());
+
+    fm.fileText = QStringLiteral("../moved.here/bell");
+    EXPECT_EQ(fm.runAction(), ActionOutcome::Close);
+    EXPECT_EQ(seen, QStringList({QDir(moved()).filePath(QStringLiteral("bell"))}));
+}

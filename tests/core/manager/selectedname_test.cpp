@@ -2,7 +2,10 @@
 #include "manager/managerstate.h"
 #include "manager/selectedname.h"
 #include "support/scriptedprompt.h"
+#include "support/testworkspace.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace corvane;
@@ -90,4 +93,94 @@ TEST(AlbumLines, SplitAtTheLastSeparatorOfEitherKind)
     EXPECT_EQ(extensionOf(QStringLiteral("code.sx")), QStringLiteral(".sx"));
     EXPECT_EQ(extensionOf(QStringLiteral("calm.v2.KR2")), QStringLiteral(".KR2"));
     EXPECT_EQ(extensionOf(QStringLiteral("2024.05 calm")), QString());
+}
+
+namespace {
+
+// A folder shown in the dialog ("shown") beside another ("other"), with a
+// folder "sub" and a file "calm.KR2" inside the one shown.
+class TypedNames : public ::testing::Test {
+protected:
+    TypedNames()
+    {
+        QDir().mkpath(shown() + QStringLiteral("/sub"));
+        QDir().mkpath(other());
+        test::writeFileBytes(shown() + QStringLiteral("/calm.KR2"), QByteArray(45, '\0'));
+    }
+    QString root() const { return QDir::cleanPath(dir.path()); }
+    QString shown() const { return root() + QStringLiteral("/shown"); }
+    QString other() const { return root() + QStringLiteral("/other"); }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(TypedNames, ANameOrAPathNamesAFileInAFolderThatExists)
+{
+    // "@" stands for the temporary root folder.
+    const struct {
+        const char* typed;
+        TypedNameProblem problem;
+        const char* expected; // accepted: the path as saved (".KR2" forced); refused: what is blamed
+    } cases[] = {
+        {"evening", TypedNameProblem::None, "@/shown/evening.KR2"},
+        {"  evening.kr2 ", TypedNameProblem::None, "@/shown/evening.KR2"},
+        {"sub/evening.txt", TypedNameProblem::None, "@/shown/sub/evening.txt.KR2"},
+        {"sub\\evening", TypedNameProblem::None, "@/shown/sub/evening.KR2"},
+        {"../other/evening", TypedNameProblem::None, "@/other/evening.KR2"},
+        {"sub/../evening", TypedNameProblem::None, "@/shown/evening.KR2"},
+        {"@/other/evening", TypedNameProblem::None, "@/other/evening.KR2"},
+        {"@//other///evening", TypedNameProblem::None, "@/other/evening.KR2"},
+        {"calm.KR2", TypedNameProblem::None, "@/shown/calm.KR2"}, // an existing file: the action asks
+        {".quiet", TypedNameProblem::None, "@/shown/.quiet"},     // taken as it stands
+        {"", TypedNameProblem::Empty, ""},
+        {"   ", TypedNameProblem::Empty, ""},
+        {".", TypedNameProblem::OnlyDots, "."},
+        {"..", TypedNameProblem::OnlyDots, ".."},
+        {"sub/...", TypedNameProblem::OnlyDots, "..."},
+        {"sub/..", TypedNameProblem::OnlyDots, ".."},
+        {"sub/", TypedNameProblem::EndsInFolder, "sub/"},
+        {"sub\\", TypedNameProblem::EndsInFolder, "sub\\"},
+        {"/", TypedNameProblem::EndsInFolder, "/"},
+        {"@/other/", TypedNameProblem::EndsInFolder, "@/other/"},
+        {"nowhere/evening", TypedNameProblem::NoSuchFolder, "@/shown/nowhere"},
+        {"@/gone/evening", TypedNameProblem::NoSuchFolder, "@/gone"},
+        {"calm.KR2/evening", TypedNameProblem::NoSuchFolder, "@/shown/calm.KR2"}, // a file, no folder
+        {"sub", TypedNameProblem::NamesAFolder, "@/shown/sub"},
+        {"../other", TypedNameProblem::NamesAFolder, "@/other"},
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromLatin1(c.typed).replace(u'@', root());
+        const QString expected = QString::fromLatin1(c.expected).replace(u'@', root());
+        SCOPED_TRACE(typed.toStdString());
+        const TypedName name = resolveTypedName(shown(), typed);
+        EXPECT_EQ(name.problem, c.problem);
+        if (c.problem != TypedNameProblem::None) {
+            EXPECT_TRUE(name.path.isEmpty());
+            EXPECT_EQ(name.culprit, expected);
+            continue;
+        }
+        test::ScriptedPrompt prompt;
+        const NormalizedName saved = NormalizeSelectedName(name.path, QStringLiteral(".KR2"), ActionCaption::SaveAs, prompt);
+        EXPECT_EQ(saved.selectedPath, expected);
+        EXPECT_TRUE(prompt.messages.empty());
+    }
+}
+
+TEST_F(TypedNames, ARefusalSaysWhatIsWrongAndThatNothingWasWritten)
+{
+    const auto text = [this](const char* typed) {
+        return typedNameMessage(resolveTypedName(shown(), QString::fromLatin1(typed))).text;
+    };
+    EXPECT_EQ(text(" "), QStringLiteral("No file name was typed.\rType a name, or a path to a file."));
+    EXPECT_EQ(text(".."), QStringLiteral("'..' is not a file name.\rType a name, or a path to a file."));
+    EXPECT_EQ(text("sub/"), QStringLiteral("'sub/' ends in a folder separator and names no file.\rType the file name after it."));
+    EXPECT_EQ(text("nowhere/evening"),
+              QStringLiteral("There is no folder\r%1\rNothing was written.").arg(QDir::toNativeSeparators(shown() + "/nowhere")));
+    EXPECT_EQ(text("sub"), QStringLiteral("%1\ris a folder, not a file.\rOpen it in the folder list, or type a file name.")
+                               .arg(QDir::toNativeSeparators(shown() + "/sub")));
+    const PromptMessage message = typedNameMessage(resolveTypedName(shown(), QStringLiteral("sub")));
+    EXPECT_EQ(message.icon, PromptIcon::Exclamation);
+    EXPECT_EQ(message.buttons, PromptButtons::Ok);
 }

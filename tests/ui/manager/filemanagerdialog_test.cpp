@@ -567,3 +567,31 @@ TEST_F(ManagerUiTest, TheConversionPanelShowsItsCaptionWhileFilesAreConverted)
     EXPECT_EQ(window->progressText()->text(), QStringLiteral("Converting file..."));
     EXPECT_FALSE(window->progressPanel()->isVisible());
 }
+
+TEST_F(ManagerUiTest, SaveAsWritesWhereATypedPathSaysAndRefusesAFolderThatIsNotThere)
+{
+    writeSessionFile(QStringLiteral("calm.KR2"), 2);
+    openSession(QStringLiteral("calm.KR2"));
+    whenDialogShows([&](FileManagerDialog& d) {
+        QLineEdit* name = edit(d, "txtFM");
+        type(name, QStringLiteral("nowhere/evening"));
+        QTest::keyClick(name, Qt::Key_Return);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(tw.prompt.messages.size(), 1u);
+        EXPECT_EQ(tw.prompt.last().text,
+                  QStringLiteral("There is no folder\r%1\rNothing was written.")
+                      .arg(QDir::toNativeSeparators(inSessions(QStringLiteral("nowhere")))));
+        EXPECT_EQ(name->text(), QStringLiteral("nowhere/evening")); // left to mend
+
+        type(name, QStringLiteral("../moved.here/evening"));
+        QTest::mouseClick(button(d, "cmdFileOption"), Qt::LeftButton);
+    });
+    ASSERT_TRUE(window->saveSessionAs());
+
+    const QString evening = QDir(moved()).filePath(QStringLiteral("evening.KR2"));
+    EXPECT_EQ(tw->session.currentSessionPath, evening);
+    EXPECT_EQ(title(), QStringLiteral("evening.KR2"));
+    EXPECT_EQ(readSession(evening).size(), 2u);
+    EXPECT_EQ(QDir(sessions()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({QStringLiteral("calm.KR2")}));
+    EXPECT_EQ(tw.prompt.messages.size(), 1u);
+}
