@@ -2,6 +2,7 @@
 
 #include "manager/album.h"
 #include "manager/managermessages.h"
+#include "manager/startfolder.h"
 #include "session/atomicfile.h"
 #include "session/oldformat.h"
 
@@ -41,9 +42,15 @@ FileManager::FileManager(ManagerState& manager, SessionDocument& document, const
 {
 }
 
-void FileManager::formLoad()
+void FileManager::formLoad(const QStringList& recentSessions)
 {
-    folderPath = QDir::cleanPath(m_manager.sessionFolder.isEmpty() ? m_folder.path : m_manager.sessionFolder);
+    const SessionState& s = m_document.state();
+    // The scratch session lives in the program folder, which is no place of the user's.
+    const QString openSession = s.sessionOpen && !m_document.isScratchSession() ? s.currentSessionPath : QString();
+    QString otherwise = m_manager.sessionFolder;
+    if (otherwise.isEmpty() || !QFileInfo(otherwise).isDir())
+        otherwise = m_folder.path;
+    folderPath = QDir::cleanPath(startFolder(openSession, recentSessions.value(0), otherwise));
     dataToSend = {true, true, true, false};
     cancelRequested = false;
     emit changed();

@@ -84,9 +84,10 @@ public:
     // The conversion list was written (the action button of the conversion mode).
     bool conversionListBuilt = false;
 
-    // Form_Load: dirFM shows the session folder, the first three send boxes are
-    // checked, CancelRequested is cleared.
-    void formLoad();
+    // Form_Load: dirFM shows the folder the user works in (see startFolder: the
+    // open session's, else the newest of recentSessions', else the session
+    // folder), the first three send boxes are checked, CancelRequested is cleared.
+    void formLoad(const QStringList& recentSessions = {});
     // Closing or unloading the dialog: every wait gives up.
     void unload();
 

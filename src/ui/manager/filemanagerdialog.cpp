@@ -129,7 +129,7 @@ FileManagerDialog::FileManagerDialog(Workspace& workspace, const FileManagerSetu
     // The upload progress of the pacing tick shows in fraProgBar while the dialog is open.
     connect(&m_workspace.deviceLink, &DeviceLink::uploadProgress, this, &FileManagerDialog::showUploadProgress);
 
-    m_model.formLoad();
+    m_model.formLoad(workspace.settings.recentSessions);
     if (!setup.startFolder.isEmpty())
         m_model.setFolder(setup.startFolder);
     else

@@ -31,7 +31,7 @@ struct FileManagerSetup {
     int widthTwips = 0;          // 0: the dialog's own width
     bool lockFileName = false;   // txtFM takes no typing
     QString fileText;            // txtFM at the start
-    QString startFolder;         // dirFM at the start; empty: the session folder
+    QString startFolder;         // dirFM at the start; empty: where the user works (FileManager::formLoad)
     bool showRename = false;     // frmRename
     bool showSendData = false;   // fraSendData
     bool showSoundList = false;  // fraSendSoundData

@@ -483,3 +483,21 @@ TEST_F(NameBox, ASoundTableIsOnlySavedUnderANameThatCanBeWritten)
     EXPECT_EQ(fm.runAction(), ActionOutcome::Close);
     EXPECT_EQ(seen, QStringList({QDir(moved()).filePath(QStringLiteral("bell"))}));
 }
+
+TEST_F(NameBox, TheDialogOpensInTheLastSessionsFolderWhileItIsThere)
+{
+    // No session is open; the user last browsed to "moved.here".
+    const QStringList recent = {QDir(sessions()).filePath(QStringLiteral("a.KR2"))};
+    FileManager dialog(ws->manager, ws->document, ws->folder, ws.prompt, ws.waiter, ws->link.abortWaits);
+    fm.setFolder(moved());
+    dialog.formLoad(recent);
+    EXPECT_EQ(dialog.folderPath, sessions());
+
+    // The last session's folder is gone: the folder browsed last, then the program folder.
+    ASSERT_TRUE(QDir(sessions()).removeRecursively());
+    dialog.formLoad(recent);
+    EXPECT_EQ(dialog.folderPath, moved());
+    ASSERT_TRUE(QDir(moved()).removeRecursively());
+    dialog.formLoad(recent);
+    EXPECT_EQ(dialog.folderPath, QDir::cleanPath(ws->folder.path));
+}

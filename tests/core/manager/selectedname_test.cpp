@@ -1,6 +1,7 @@
 #include "manager/managermessages.h"
 #include "manager/managerstate.h"
 #include "manager/selectedname.h"
+#include "manager/startfolder.h"
 #include "support/scriptedprompt.h"
 #include "support/testworkspace.h"
 
@@ -183,4 +184,28 @@ TEST_F(TypedNames, ARefusalSaysWhatIsWrongAndThatNothingWasWritten)
     const PromptMessage message = typedNameMessage(resolveTypedName(shown(), QStringLiteral("sub")));
     EXPECT_EQ(message.icon, PromptIcon::Exclamation);
     EXPECT_EQ(message.buttons, PromptButtons::Ok);
+}
+
+using StartFolder = TypedNames;
+
+TEST_F(StartFolder, TheFolderOfTheOpenSessionElseOfTheLastElseTheFallback)
+{
+    const QString gone = root() + QStringLiteral("/gone/a.KR2");
+    const QString programFolder = root();
+    const struct {
+        QString open;
+        QString last;
+        QString expected;
+    } cases[] = {
+        {shown() + "/calm.KR2", other() + "/b.KR2", shown()},
+        {{}, other() + "/b.KR2", other()},          // no session open
+        {{}, other() + "/deleted.KR2", other()},    // only the folder must still be there
+        {gone, other() + "/b.KR2", other()},        // the open session's folder went away
+        {{}, gone, programFolder},
+        {{}, {}, programFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.open + " | " + c.last).toStdString());
+        EXPECT_EQ(startFolder(c.open, c.last, programFolder), c.expected);
+    }
 }

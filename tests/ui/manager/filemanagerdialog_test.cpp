@@ -568,6 +568,52 @@ TEST_F(ManagerUiTest, TheConversionPanelShowsItsCaptionWhileFilesAreConverted)
     EXPECT_FALSE(window->progressPanel()->isVisible());
 }
 
+TEST_F(ManagerUiTest, TheDialogOpensInTheFolderOfTheOpenSessionElseOfTheLastOne)
+{
+    writeSessionFile(QStringLiteral("calm.KR2"), 2);
+    writeSessionFile(QStringLiteral("b.KR2"), 1, moved());
+    const auto shownFolder = [](FileManagerDialog& d) {
+        return d.findChild<QLabel*>(QStringLiteral("lblFolderPath"))->text();
+    };
+    QString seen;
+    QStringList seenFiles;
+    const auto look = [&](FileManagerDialog& d) {
+        seen = shownFolder(d);
+        seenFiles = d.shownFiles();
+    };
+
+    // A new run, nothing open: the last session was used in "moved.here".
+    tw->settings.recentSessions = {QDir(moved()).filePath(QStringLiteral("b.KR2"))};
+    whenDialogShows(look);
+    window->openSession();
+    EXPECT_EQ(seen, QDir::toNativeSeparators(moved()));
+    EXPECT_EQ(seenFiles, QStringList({QStringLiteral("b.KR2")}));
+
+    // With calm open, the session manager opens beside it even after the user
+    // browsed elsewhere in it.
+    openSession(QStringLiteral("calm.KR2"));
+    whenDialogShows([&](FileManagerDialog& d) {
+        look(d);
+        d.setFolder(moved());
+    });
+    window->action(QStringLiteral("mnuSeshnUtes"))->trigger();
+    EXPECT_EQ(seen, QDir::toNativeSeparators(sessions()));
+    whenDialogShows(look);
+    window->saveSessionAs();
+    EXPECT_EQ(seen, QDir::toNativeSeparators(sessions()));
+    EXPECT_EQ(seenFiles, QStringList({QStringLiteral("calm.KR2")}));
+
+    // Closed, and the scratch session made: where calm was, not the program folder.
+    ASSERT_TRUE(window->closeSession());
+    window->newSession();
+    ASSERT_TRUE(window->createNewSession());
+    ASSERT_TRUE(tw->document.isScratchSession());
+    whenDialogShows(look);
+    window->saveSessionAs();
+    EXPECT_EQ(seen, QDir::toNativeSeparators(sessions()));
+    EXPECT_EQ(dialogsSeen, 5);
+}
+
 TEST_F(ManagerUiTest, SaveAsWritesWhereATypedPathSaysAndRefusesAFolderThatIsNotThere)
 {
     writeSessionFile(QStringLiteral("calm.KR2"), 2);
