@@ -213,14 +213,13 @@ void BufferPanel::markActiveRow(bool finishRow, const EditorFields& fields)
         m_fieldActive[p] = active;
         QLabel* field = m_fields[p];
         field->setEnabled(fields.fieldEnabled[p]);
-        field->setBackgroundRole(active ? QPalette::Base : QPalette::Button);
-        QPalette palette = QApplication::palette(field);
-        const QColor text = active ? palette.color(QPalette::Active, QPalette::Text)
-                                   : palette.color(QPalette::Disabled, QPalette::Text);
-        palette.setColor(QPalette::Active, QPalette::Text, text);
-        palette.setColor(QPalette::Inactive, QPalette::Text, text);
-        field->setPalette(palette);
-        field->setForegroundRole(QPalette::Text);
+        // The row being edited stands out as entry fields; the other row stays
+        // readable (its values are live too) but flat on the panel's colour, so
+        // it looks inactive rather than disabled. Fields the options switch off
+        // keep the disabled look.
+        field->setFrameShape(active ? QFrame::Panel : QFrame::NoFrame);
+        field->setBackgroundRole(active ? QPalette::Base : QPalette::Window);
+        field->setForegroundRole(active ? QPalette::Text : QPalette::WindowText);
     }
 }
 

@@ -89,29 +89,21 @@ void EditorController::placeValueSlider(int param, bool underSetAll)
     m_valueSlider->adjustSize();
     const int width = m_valueSlider->width();
     const int height = m_valueSlider->sizeHint().height();
-    QPoint at;
-    if (underSetAll) {
-        QLabel* button = m_grid->setAllLabel(param);
-        const QPoint bottom = button->mapTo(m_area, QPoint(button->width() / 2, button->height()));
-        at = QPoint(bottom.x() - width / 2, bottom.y() + 2);
-    } else {
+    // The slider floats over the strip of the editor panel, clear of the grid's
+    // rows and the option boxes: under its field, or in set-all mode in the
+    // middle of the strip (the set-all button stays highlighted).
+    QWidget* strip = m_buffer->sliderStrip();
+    const QPoint stripTop = strip->mapTo(m_area, QPoint(0, 0));
+    QPoint at(stripTop.x() + (strip->width() - width) / 2, stripTop.y() + (strip->height() - height) / 2);
+    if (!underSetAll) {
         const ValueKind kind = kindOfParam(param);
         QLabel* field = m_buffer->field(kind == ValueKind::Pitch ? 5 : param);
-        const int left = field->mapTo(m_area, QPoint(0, 0)).x() - twipsToPixels(sliderOffsetTwips(kind));
-        QWidget* strip = m_buffer->sliderStrip();
-        const QPoint stripTop = strip->mapTo(m_area, QPoint(0, 0));
-        at = QPoint(left, stripTop.y() + (strip->height() - height) / 2);
-        // Kept over the strip of its own panel, clear of the option boxes.
-        at.setX(std::clamp(at.x(), stripTop.x(), std::max(stripTop.x() + strip->width() - width, stripTop.x())));
+        at.setX(field->mapTo(m_area, QPoint(0, 0)).x() - twipsToPixels(sliderOffsetTwips(kind)));
     }
-    at.setX(std::clamp(at.x(), 0, std::max(m_area->width() - width, 0)));
+    at.setX(std::clamp(at.x(), stripTop.x(), std::max(stripTop.x() + strip->width() - width, stripTop.x())));
     m_valueSlider->setGeometry(at.x(), at.y(), width, height);
     // The entry box beside the slider's right end, or its left end when there is no room.
-    int right = m_area->width();
-    if (!underSetAll) {
-        QWidget* strip = m_buffer->sliderStrip();
-        right = strip->mapTo(m_area, QPoint(strip->width(), 0)).x();
-    }
+    const int right = strip->mapTo(m_area, QPoint(strip->width(), 0)).x();
     int entryX = at.x() + width + 4;
     if (entryX + m_entry->width() > right)
         entryX = std::max(at.x() - m_entry->width() - 4, 0);
@@ -363,6 +355,7 @@ void EditorController::openSetAllEditing(int param)
     e.setAllMode = true;
     configureValueSlider(param);
     placeValueSlider(param, true);
+    m_buffer->setHintShown(false);
     MarkActiveRow();
     m_grid->setSetAllActive(param);
     m_valueSlider->show();
