@@ -101,7 +101,7 @@ private:
     // Grid
     void onCellPressed(int segment, int param, Qt::MouseButton button);
     void onCellDragged(int rowOffset);
-    void onCellReleased();
+    void onCellReleased(bool clickFollows);
     void onCellClicked(int segment, int param);
     void onGridKey(int key, Qt::KeyboardModifiers modifiers);
     void onSegmentSliderChanged(int value);

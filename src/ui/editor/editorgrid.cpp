@@ -138,11 +138,14 @@ void EditorController::onCellDragged(int rowOffset)
     m_ws.editor.dragInProgress = false;
 }
 
-void EditorController::onCellReleased()
+void EditorController::onCellReleased(bool clickFollows)
 {
     CloseEditBoxes();
     widenSelection();
-    ShowSegment(m_grid->segmentSlider()->value());
+    // A click shows its own segment next; showing the slider's segment first
+    // would scroll a grid the wheel moved away from the row just clicked.
+    if (!clickFollows)
+        ShowSegment(m_grid->segmentSlider()->value());
     if (m_ws.editor.realtimeSendPending) {
         m_ws.editor.realtimeSendPending = false;
         SendEditorSegment();

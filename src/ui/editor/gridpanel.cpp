@@ -240,9 +240,11 @@ void GridView::mouseReleaseEvent(QMouseEvent* event)
         return;
     const QModelIndex pressed = m_pressed;
     m_pressed = QModelIndex();
-    emit m_panel->cellReleased();
-    // Only the left button clicks; the right button selects by dragging.
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()) == pressed)
+    // Only the left button clicks; the right button selects by dragging. Known
+    // before the release is handled, which may scroll the grid.
+    const bool click = event->button() == Qt::LeftButton && indexAt(event->position().toPoint()) == pressed;
+    emit m_panel->cellReleased(click);
+    if (click)
         emit m_panel->cellClicked(pressed.row() + 1, gridParamOfColumn(pressed.column()));
 }
 

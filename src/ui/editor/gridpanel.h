@@ -99,11 +99,11 @@ public:
 
 signals:
     // Mouse over the grid: the segment and column pressed, how many rows from
-    // the pressed row the pointer is while moving, release, and a click
-    // (release on the pressed cell).
+    // the pressed row the pointer is while moving, release (and whether a click
+    // follows), and a click (left release on the pressed cell).
     void cellPressed(int segment, int column, Qt::MouseButton button);
     void cellDragged(int rowOffset);
-    void cellReleased();
+    void cellReleased(bool clickFollows);
     void cellClicked(int segment, int column);
     void setAllPressed(int param, Qt::MouseButton button);
     void setAllClicked(int param);

@@ -219,9 +219,17 @@ TEST_F(RealtimeTest, RunCommandsHaveShortcutsInTheMenuAndEscapeCancelsARun)
     // The whole run, not only the segment playing.
     EXPECT_EQ(window->progressFileLabel()->text(),
               QStringLiteral("Run: 00:00:25 elapsed, 00:00:35 remaining of 00:01:00"));
+    // The grid marks the segment playing, and only that one.
+    const auto playing = [&](int n) {
+        return grid()->model()->index(n - 1, 0).data(SessionGridModel::PlayingRole).toBool();
+    };
+    EXPECT_TRUE(playing(2));
+    EXPECT_FALSE(playing(1));
+    EXPECT_FALSE(playing(3));
 
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_FALSE(tw->session.segmentRunActive);
+    EXPECT_FALSE(playing(2)) << "no mark once the run is cancelled";
     EXPECT_FALSE(window->progressPanel()->isVisible());
     EXPECT_FALSE(realtime->cancelAction()->isEnabled());
     EXPECT_TRUE(realtime->runAction(1)->isEnabled());
