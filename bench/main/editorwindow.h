@@ -36,8 +36,13 @@ struct EditorWindow {
         const QString path = tw.path(QStringLiteral("bench.KR2"));
         test::writeSession(path, records);
         window->openSessionFile(path);
+        // A window of an everyday size, so that each frame paints a full grid.
+        window->resize(1100, 1000);
         QCoreApplication::processEvents();
     }
+    // The events of one change processed: what changed is painted, as the next
+    // frame on screen would be.
+    static void nextFrame() { QCoreApplication::processEvents(); }
     void select(int first, int last)
     {
         tw->session.selectionStart = first;
