@@ -109,6 +109,7 @@ private:
     void commitTypedSegment();
     void onGridRowsShownChanged();
     void rememberRowsIfUserSized();
+    void fitWindowToSession();
     void widenSelection();
     void setSelection(int start, int finish);
 

@@ -171,6 +171,19 @@ int GridView::naturalWidth() const
     return width;
 }
 
+void GridView::setRowsWanted(int rows)
+{
+    if (rows == m_rowsWanted)
+        return;
+    m_rowsWanted = rows;
+    updateGeometry();
+}
+
+QSize GridView::sizeHint() const
+{
+    return {naturalWidth(), m_rowsWanted * rowHeight() + 2 * frameWidth()};
+}
+
 void GridView::fitColumns()
 {
     if (!model())

@@ -41,6 +41,9 @@ public:
     // over the value columns.
     void fitColumns();
     int naturalWidth() const;
+    // The rows the view asks the window's layout for (its size hint).
+    void setRowsWanted(int rows);
+    QSize sizeHint() const override;
 
 signals:
     void columnsPlaced();
@@ -61,6 +64,7 @@ private:
     GridPanel* m_panel;
     QModelIndex m_pressed;
     int m_rowsShown = 0;
+    int m_rowsWanted = kMinVisibleRows;
 };
 
 class GridPanel : public QWidget {

@@ -30,7 +30,10 @@ TimelineUi::TimelineUi(MainWindow& window, EditorController& editor)
 
     m_panel = new TimelinePanel(&window);
     m_panel->hide();
-    window.sidePanelArea()->addWidget(m_panel, 1);
+    // The graph keeps its natural height; room the window gains goes to the
+    // session grid, which shows more rows with it.
+    m_panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    window.sidePanelArea()->addWidget(m_panel);
 
     m_warning = new QLabel(&window);
     m_warning->setObjectName(QStringLiteral("lblFlickerWarning"));

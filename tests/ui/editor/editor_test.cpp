@@ -268,6 +268,7 @@ TEST_F(EditorWindowTest, CellClicksOnSpecialRecordsCallTheirEditors)
     records[2] = specialSegment(SegmentKind::Biofeedback2, 3);
     records[4] = specialSegment(SegmentKind::Supplemental, 5);
     open(records);
+    showRows(6);
     std::vector<int> biofeedback, supplemental;
     editor->hooks().editBiofeedback = [&](int n) { biofeedback.push_back(n); };
     editor->hooks().editSupplemental = [&](int n) { supplemental.push_back(n); };

@@ -49,6 +49,14 @@ protected:
         window->openSessionFile(path);
         QCoreApplication::processEvents();
     }
+    // The window made tall enough for the grid to show `rows` rows (the test
+    // screen is small, so the window opens with few).
+    void showRows(int rows)
+    {
+        ui::GridView* view = grid()->grid();
+        window->resize(window->width(), window->height() + (rows - view->wholeRowsShown()) * view->rowHeight());
+        QCoreApplication::processEvents();
+    }
     static std::vector<SegmentRecord> regulars(int count)
     {
         std::vector<SegmentRecord> records;

@@ -23,6 +23,7 @@ void turnWheel(QWidget* on, QPoint at, int notches)
 TEST_F(EditorWindowTest, TheWheelScrollsTheGridButLeavesTheEditorAndTheUnitAlone)
 {
     open(regulars(100));
+    showRows(10);
     viewLive();
     clickCell(2, 1);
     ASSERT_EQ(tw->session.segmentInEditor, 2);
