@@ -132,7 +132,6 @@ MainWindow::MainWindow(Workspace& workspace, QWidget* parent)
     // The window opens at its classic width (or wider when the grid needs it)
     // and can be resized either way; the grid takes what it is given.
     resize(std::max(twipsToPixels(kWindowWidthTwips), minimumSizeHint().width()), twipsToPixels(kStartHeightTwips));
-    setMinimumHeight(twipsToPixels(kStartHeightTwips) / 2);
 
     connect(&m_workspace.document, &SessionDocument::sessionChanged, this, &MainWindow::refreshCommands);
     refreshCommands();
