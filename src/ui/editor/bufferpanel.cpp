@@ -137,13 +137,13 @@ QWidget* BufferPanel::buildOptions()
     grid->setVerticalSpacing(0);
     QFont bold = font();
     bold.setBold(true);
-    auto heading = [&](const QString& text, int column) {
+    auto heading = [&](const QString& text, int row, int column) {
         auto* label = new QLabel(text, box);
         label->setFont(bold);
-        grid->addWidget(label, 0, column);
+        grid->addWidget(label, row, column, 1, 2);
     };
-    heading(tr("Light Frames"), 0);
-    heading(tr("Sound"), 1);
+    heading(tr("Light Frames"), 0, 0);
+    heading(tr("Sound"), 0, 2);
 
     for (int e = 0; e < kOptionCount; ++e) {
         auto* check = new QCheckBox(optionCaption(e), box);
@@ -153,17 +153,17 @@ QWidget* BufferPanel::buildOptions()
         connect(check, &QCheckBox::clicked, this, [this, e] { emit optionClicked(e); });
         m_options[e] = check;
     }
+    // Four columns of four keep the panel low, so that the grid keeps its rows
+    // on small screens: light options in the first two, sound in the last two.
     const int light[] = {OptLightActive, OptLightSoftOn, OptLightSoftOff, OptSync, OptDualLFOs, OptSpclLF1, OptSpclLF2};
-    const int sound[] = {OptSoundActive, OptSoundSoftOn, OptSoundSoftOff, OptBinauralBeat, OptSoundMod, OptDualBB, OptSpclSnd};
-    for (int i = 0; i < 7; ++i) {
-        grid->addWidget(m_options[light[i]], i + 1, 0);
-        grid->addWidget(m_options[sound[i]], i + 1, 1);
-    }
-    // Sound tables two by two under the options, beside the segment's own option.
-    auto* tableHeading = new QLabel(tr("Sound Table"), box);
-    tableHeading->setFont(bold);
-    grid->addWidget(tableHeading, 8, 0);
-    grid->addWidget(m_options[OptNoBioFdCtrl], 8, 1);
+    const int sound[] = {OptSoundActive, OptSoundSoftOn, OptSoundSoftOff, OptBinauralBeat,
+                         OptSoundMod,    OptDualBB,      OptSpclSnd,      OptNoBioFdCtrl};
+    for (int i = 0; i < 7; ++i)
+        grid->addWidget(m_options[light[i]], 1 + i % 4, i / 4);
+    for (int i = 0; i < 8; ++i)
+        grid->addWidget(m_options[sound[i]], 1 + i % 4, 2 + i / 4);
+    // The sound tables in a row under the options.
+    heading(tr("Sound Table"), 5, 0);
     auto* group = new QButtonGroup(box);
     for (int t = 0; t < 4; ++t) {
         auto* table = new QRadioButton(tr("Table%1").arg(t + 1), box);
@@ -172,7 +172,7 @@ QWidget* BufferPanel::buildOptions()
         table->installEventFilter(this);
         group->addButton(table, t);
         connect(table, &QRadioButton::clicked, this, [this, t] { emit soundTableClicked(t); });
-        grid->addWidget(table, 9 + t / 2, t % 2);
+        grid->addWidget(table, 6, t);
         m_tables[t] = table;
     }
     m_options[OptNoBioFdCtrl]->setToolTip(tr("Biofeedback control does not act on this segment"));
