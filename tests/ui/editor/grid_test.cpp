@@ -112,3 +112,21 @@ TEST_F(EditorWindowTest, DraggingPastTheBottomRowScrollsAndSelectsOnward)
     EXPECT_EQ(grid()->topSegment(), 3) << "the grid scrolled to keep the reached segment in sight";
     EXPECT_EQ(grid()->selectionFinishLabel()->text(), QString::number(rows + 2));
 }
+
+TEST_F(EditorWindowTest, TheSetAllSliderAndItsEntryStayClearOfTheGrid)
+{
+    open(regulars(30));
+    for (int param : {1, 5, 10, 11}) {
+        QTest::mouseClick(grid()->setAllLabel(param), Qt::LeftButton);
+        ASSERT_TRUE(valueSlider()->isVisible()) << param;
+        QTest::keyClick(valueSlider(), '1'); // the entry box shows what is typed
+        const QRect gridArea(grid()->grid()->mapTo(window.get(), QPoint(0, 0)), grid()->grid()->size());
+        for (QWidget* floating : {static_cast<QWidget*>(valueSlider()), static_cast<QWidget*>(editor->entryBox())}) {
+            if (!floating->isVisible())
+                continue;
+            const QRect at(floating->mapTo(window.get(), QPoint(0, 0)), floating->size());
+            EXPECT_FALSE(at.intersects(gridArea)) << floating->objectName().toStdString() << " over the grid, set-all " << param;
+        }
+        QTest::keyClick(valueSlider(), Qt::Key_Escape);
+    }
+}
