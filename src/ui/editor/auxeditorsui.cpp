@@ -49,10 +49,11 @@ AuxEditorsUi::AuxEditorsUi(MainWindow& window, EditorController& editor)
         m_supplemental->hide();
     });
 
-    EditorHooks& hooks = editor.hooks();
-    hooks.editBiofeedback = [this](int record) { openBiofeedback(record, true); };
-    hooks.editSupplemental = [this](int record) { openSupplemental(record, true); };
-    hooks.closeAuxEditors = [this] { return closeAuxEditors(); };
+    connect(&editor, &EditorController::biofeedbackRecordClicked, this,
+            [this](int record) { openBiofeedback(record, true); });
+    connect(&editor, &EditorController::supplementalRecordClicked, this,
+            [this](int record) { openSupplemental(record, true); });
+    editor.hooks().closeAuxEditors = [this] { return closeAuxEditors(); };
 
     const SessionState& s = window.workspace().session;
     connect(window.action(QStringLiteral("mnuEditBFseg")), &QAction::triggered, this, [this, &s] {

@@ -7,13 +7,13 @@
 // - SendEditorSegment(): re-encodes the editor segment, publishes the twelve
 //   device bytes (editorSegmentEncoded) and hands them, with the highlighted
 //   row, to the workspace's RealtimeViewing, which decides whether they go out.
-// - hooks().valueSliderKeyTyped and the signal valueSliderKeyTyped: every
-//   character typed on the value slider HSlider1.
-// - hooks().editBiofeedback / editSupplemental: a grid click on a special record
-//   (the record number of the pair's first record, or of the supplemental one).
+// - the signal valueSliderKeyTyped: every character typed on the value slider
+//   HSlider1.
+// - the signals biofeedbackRecordClicked / supplementalRecordClicked: a grid
+//   click on a special record (the record number of the pair's first record,
+//   or of the supplemental one).
 // - hooks().closeAuxEditors: commit and hide the auxiliary editors; returns
-//   whether one of them committed its record.
-// Nothing happens for a hook that is not set.
+//   whether one of them committed its record (nothing happens while unset).
 
 #include "app/workspace.h"
 #include "editor/segmenteditor.h"
@@ -38,10 +38,9 @@ class GridPanel;
 class MainWindow;
 class RepeatDelayPanel;
 
+// A question the editor asks whoever owns the auxiliary editors; an answer
+// cannot come back through a signal.
 struct EditorHooks {
-    std::function<void(QChar typed)> valueSliderKeyTyped;
-    std::function<void(int record)> editBiofeedback;
-    std::function<void(int record)> editSupplemental;
     std::function<bool()> closeAuxEditors;
 };
 
@@ -93,6 +92,8 @@ public:
 signals:
     void editorSegmentEncoded(const QByteArray& deviceBytes);
     void valueSliderKeyTyped(QChar typed);
+    void biofeedbackRecordClicked(int record);
+    void supplementalRecordClicked(int record);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -191,16 +191,13 @@ void EditorController::onCellClicked(int segment, int param)
         return;
     switch (record.kind()) {
     case SegmentKind::Biofeedback1:
-        if (m_hooks.editBiofeedback)
-            m_hooks.editBiofeedback(segment);
+        emit biofeedbackRecordClicked(segment);
         break;
     case SegmentKind::Biofeedback2:
-        if (m_hooks.editBiofeedback)
-            m_hooks.editBiofeedback(segment - 1);
+        emit biofeedbackRecordClicked(segment - 1);
         break;
     case SegmentKind::Supplemental:
-        if (m_hooks.editSupplemental)
-            m_hooks.editSupplemental(segment);
+        emit supplementalRecordClicked(segment);
         break;
     case SegmentKind::Regular: break;
     }

@@ -266,8 +266,6 @@ bool EditorController::valueSliderKey(QKeyEvent* event)
     for (const QChar typed : event->text()) {
         if (typed.isPrint()) {
             emit valueSliderKeyTyped(typed);
-            if (m_hooks.valueSliderKeyTyped)
-                m_hooks.valueSliderKeyTyped(typed);
         }
     }
     const int key = event->key();

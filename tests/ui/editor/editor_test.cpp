@@ -270,8 +270,10 @@ TEST_F(EditorWindowTest, CellClicksOnSpecialRecordsCallTheirEditors)
     open(records);
     showRows(6);
     std::vector<int> biofeedback, supplemental;
-    editor->hooks().editBiofeedback = [&](int n) { biofeedback.push_back(n); };
-    editor->hooks().editSupplemental = [&](int n) { supplemental.push_back(n); };
+    const QMetaObject::Connection onBiofeedback = QObject::connect(
+        editor, &ui::EditorController::biofeedbackRecordClicked, [&](int n) { biofeedback.push_back(n); });
+    QObject::connect(editor, &ui::EditorController::supplementalRecordClicked,
+                     [&](int n) { supplemental.push_back(n); });
     clickCell(3, 4);
     clickCell(3, 0); // column 0 selects the row only
     clickCell(5, 11);
@@ -283,8 +285,8 @@ TEST_F(EditorWindowTest, CellClicksOnSpecialRecordsCallTheirEditors)
     clickCell(4, 1);
     EXPECT_TRUE(buffer()->field(1)->isEnabled());
     EXPECT_TRUE(valueSlider()->isVisible());
-    // Without hooks nothing happens.
-    editor->hooks().editBiofeedback = nullptr;
+    // With nobody listening nothing happens.
+    QObject::disconnect(onBiofeedback);
     clickCell(2, 4);
     EXPECT_EQ(tw->session.selectionStart, 2);
     EXPECT_EQ(tw->session.selectionFinish, 3); // a pair is never split
@@ -354,14 +356,14 @@ TEST_F(EditorWindowTest, OptionBoxesFollowTheEnablingRulesAndAreStored)
     EXPECT_EQ(stored(2).SoftFlags & kSoftSoundTableMask, 0);
 }
 
-TEST_F(EditorWindowTest, SelectionLabelsDoWhatTheMenuEntryDoesAndTypedCharactersReachTheHook)
+TEST_F(EditorWindowTest, SelectionLabelsDoWhatTheMenuEntryDoesAndTypedCharactersAreReported)
 {
     open(regulars(3));
     int boundary = 0;
     QString typed;
     window->implement(QStringLiteral("mnuSlctBndry"));
     QObject::connect(window->action(QStringLiteral("mnuSlctBndry")), &QAction::triggered, [&] { ++boundary; });
-    editor->hooks().valueSliderKeyTyped = [&](QChar c) { typed += c; };
+    QObject::connect(editor, &ui::EditorController::valueSliderKeyTyped, [&](QChar c) { typed += c; });
     QTest::mouseClick(grid()->selectionStartLabel(), Qt::LeftButton);
     QTest::mouseClick(grid()->selectionFinishLabel(), Qt::LeftButton);
     EXPECT_EQ(boundary, 2);
