@@ -75,6 +75,19 @@ void checkSegment(const SegmentRecord& r, int n, std::vector<LintFinding>& out)
         out.push_back({n, QStringLiteral("ch2-ignored"), LintLevel::Info,
                        QStringLiteral("channel 2 is set to %1 but follows channel 1: \"Dual LFOs\" is off")
                            .arg(ramp(r.Ch2FreqStart, r.Ch2FreqFinish))});
+    if (lights) {
+        QStringList stored;
+        if (r.ActiveFlags & kActiveSpclLF1)
+            stored << QStringLiteral("channel 1 (\"Do Spcl LF1\")");
+        if ((r.ModeFlags & kModeDualLFOs) && (r.ActiveFlags & kActiveSpclLF2))
+            stored << QStringLiteral("channel 2 (\"Do Spcl LF2\")");
+        if (!stored.isEmpty())
+            out.push_back({n, QStringLiteral("stored-rate"), LintLevel::Info,
+                           QStringLiteral("%1 %2 at the rate the unit keeps as its supplemental default, "
+                                          "which the session does not hold: check that rate for 15-25 Hz")
+                               .arg(stored.join(QStringLiteral(" and ")),
+                                    stored.size() == 1 ? QStringLiteral("flickers") : QStringLiteral("flicker"))});
+    }
     const int tenths = playedTenths(r);
     if (tenths < kShortSegmentTenths)
         out.push_back({n, QStringLiteral("short-segment"), LintLevel::Info,
@@ -101,10 +114,14 @@ std::optional<LintFinding> SessionLint::flicker(const SegmentRecord& r, int n)
 {
     if (!r.isRegular() || !(r.ActiveFlags & kActiveLights))
         return std::nullopt;
+    // A channel with "Do Spcl LF1/LF2" plays the rate the unit keeps as its
+    // supplemental default, not the segment's own; that one is told apart
+    // ("stored-rate") instead of being judged by values that are not played.
     QStringList channels;
-    if (auto c1 = channelAtRisk(1, r.Ch1FreqStart, r.Ch1FreqFinish, r.Ch1BriteStart, r.Ch1BriteFinish))
-        channels << *c1;
-    if (r.ModeFlags & kModeDualLFOs) {
+    if (!(r.ActiveFlags & kActiveSpclLF1))
+        if (auto c1 = channelAtRisk(1, r.Ch1FreqStart, r.Ch1FreqFinish, r.Ch1BriteStart, r.Ch1BriteFinish))
+            channels << *c1;
+    if ((r.ModeFlags & kModeDualLFOs) && !(r.ActiveFlags & kActiveSpclLF2)) {
         if (auto c2 = channelAtRisk(2, r.Ch2FreqStart, r.Ch2FreqFinish, r.Ch2BriteStart, r.Ch2BriteFinish))
             channels << *c2;
     }

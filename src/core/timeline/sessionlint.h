@@ -13,6 +13,10 @@
 //   ch2-ignored       info     channel 2 frequencies differ from channel 1 but
 //                              are not played: "Dual LFOs" is off
 //   short-segment     info     a regular segment plays less than one second
+//   stored-rate       info     a light channel plays the unit's stored
+//                              supplemental rate ("Do Spcl LF1/LF2"), which the
+//                              session does not hold; its own values are not
+//                              checked for flicker
 //
 // Only the warnings can harm (a seizure); the rest inform.
 

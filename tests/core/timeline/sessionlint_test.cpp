@@ -70,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FlickerCase{"LightsOff", 20.0f, 20.0f, 15, 15, 2, 1, 20, 20, 15, false},
                       FlickerCase{"Channel2WithDualLFOs", 8.0f, 8.0f, 15, 15, 1, 1, 18, 18, 15, true},
                       FlickerCase{"Channel2DarkWithDualLFOs", 8.0f, 8.0f, 15, 15, 1, 1, 18, 18, 0, false},
-                      FlickerCase{"Channel2WithoutDualLFOs", 8.0f, 8.0f, 15, 15, 3, 2, 18, 18, 15, false}),
+                      FlickerCase{"Channel2WithoutDualLFOs", 8.0f, 8.0f, 15, 15, 3, 2, 18, 18, 15, false},
+                      // "Do Spcl LF1" (16) / "Do Spcl LF2" (128): the unit plays its stored rate instead.
+                      FlickerCase{"Channel1AtTheStoredRate", 20.0f, 20.0f, 15, 15, 1 | 16, 0, 4, 4, 15, false},
+                      FlickerCase{"Channel2AtTheStoredRate", 8.0f, 8.0f, 15, 15, 1 | 128, 1, 18, 18, 15, false},
+                      FlickerCase{"Channel1StoredChannel2Own", 20.0f, 20.0f, 15, 15, 1 | 16, 1, 18, 18, 15, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SessionLint, FlickerFindingReadsAsOneLine)
@@ -132,6 +136,25 @@ TEST(SessionLint, JumpsAreFoundAcrossSpecialRecords)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].segment, 4);
     EXPECT_EQ(found[0].message, QStringLiteral("jumps at its start: channel 1 from 8 to 20 Hz"));
+}
+
+TEST(SessionLint, AChannelAtTheUnitsStoredRateIsNamedNotJudgedByItsOwnValues)
+{
+    SegmentRecord both = regular(20, 20);
+    both.ActiveFlags = kActiveLights | kActiveSpclLF1 | kActiveSpclLF2;
+    both.ModeFlags = kModeDualLFOs;
+    SegmentRecord lightsOff = regular(8, 8);
+    lightsOff.ActiveFlags = kActiveSound | kActiveSpclLF1; // the box is greyed; nothing flickers
+    SegmentRecord ch2Single = regular(8, 8);
+    ch2Single.ActiveFlags = kActiveLights | kActiveSpclLF2; // channel 2 follows channel 1
+    const auto found = findingsWithCode({both, lightsOff, ch2Single}, QStringLiteral("stored-rate"));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].segment, 1);
+    EXPECT_EQ(found[0].level, LintLevel::Info);
+    EXPECT_EQ(found[0].message,
+              QStringLiteral("channel 1 (\"Do Spcl LF1\") and channel 2 (\"Do Spcl LF2\") flicker at the rate the unit "
+                             "keeps as its supplemental default, which the session does not hold: check that rate "
+                             "for 15-25 Hz"));
 }
 
 TEST(SessionLint, VeryShortSegments)
