@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <map>
@@ -37,19 +36,14 @@ QString reachableCopy(const QString& program)
 
 bool switchesUser() { return ::geteuid() == 0; }
 
-ToolRun runAsOrdinaryUser(const QString& program, const QStringList& args)
+CliRun runAsOrdinaryUser(const QString& program, const QStringList& args)
 {
-    QProcess process;
-    if (switchesUser())
-        process.start(QStringLiteral("runuser"),
+    if (!switchesUser())
+        return runProgram(program, args);
+    return runProgram(QStringLiteral("runuser"),
                       QStringList{QStringLiteral("-u"), QString::fromLatin1(kOrdinaryUser), QStringLiteral("--"),
                                   reachableCopy(program)}
                           + args);
-    else
-        process.start(program, args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
 }
 
 void giveToOrdinaryUser(const QString& path)

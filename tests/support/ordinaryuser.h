@@ -3,20 +3,13 @@
 // and in CI, who may write anything; a run as "nobody" shows what a user sees.
 // Run by an ordinary user already, the tests run the tool as that user.
 
-#include <QString>
-#include <QStringList>
+#include "support/clirun.h"
 
 namespace corvane::test {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // Runs program with args as the ordinary user (through runuser when we are the
 // superuser) and waits for it.
-ToolRun runAsOrdinaryUser(const QString& program, const QStringList& args);
+CliRun runAsOrdinaryUser(const QString& program, const QStringList& args);
 
 // True when runs are switched to "nobody" (we are the superuser).
 bool switchesUser();

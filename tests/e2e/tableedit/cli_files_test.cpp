@@ -39,7 +39,7 @@ protected:
         return file;
     }
 
-    static ToolRun corvane(const QStringList& args) { return runAsOrdinaryUser(QStringLiteral(CORVANE_CLI), args); }
+    static CliRun corvane(const QStringList& args) { return runAsOrdinaryUser(QStringLiteral(CORVANE_CLI), args); }
 };
 
 TEST_F(CliFilesTest, EditThroughASymbolicLinkEditsTheFileItNames)
@@ -50,8 +50,8 @@ TEST_F(CliFilesTest, EditThroughASymbolicLinkEditsTheFileItNames)
     const QString link = path(QStringLiteral("link.KR2"));
     ASSERT_TRUE(QFile::link(QStringLiteral("real/t.KR2"), link));
 
-    const ToolRun run = corvane({QStringLiteral("edit"), link, QStringLiteral("delete"), QStringLiteral("2"),
-                                 QStringLiteral("2")});
+    const CliRun run = corvane({QStringLiteral("edit"), link, QStringLiteral("delete"), QStringLiteral("2"),
+                                QStringLiteral("2")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(layoutOf(readSession(real)), "RR");
@@ -65,8 +65,8 @@ TEST_F(CliFilesTest, EditOfAHardLinkedFileWritesItInPlaceForBothNames)
     ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
     const ino_t inode = statOf(first).st_ino;
 
-    const ToolRun run = corvane({QStringLiteral("edit"), second, QStringLiteral("delete"), QStringLiteral("1"),
-                                 QStringLiteral("1")});
+    const CliRun run = corvane({QStringLiteral("edit"), second, QStringLiteral("delete"), QStringLiteral("1"),
+                                QStringLiteral("1")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(layoutOf(readSession(first)), "RR");
     EXPECT_EQ(readFileBytes(first), readFileBytes(second));
@@ -101,7 +101,7 @@ TEST_F(CliFilesTest, FilesTheUserMayNotWriteAreRefusedWithTheirPath)
 
             QStringList args = command;
             args[1] = file;
-            const ToolRun run = corvane(args);
+            const CliRun run = corvane(args);
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_EQ(run.err, QStringLiteral("File write ERROR!: %1: Permission denied\n").arg(file));
             EXPECT_EQ(readFileBytes(file), before);
@@ -122,8 +122,8 @@ TEST_F(CliFilesTest, AFileSharedWithTheUserKeepsItsOwner)
     ::chmod(QFile::encodeName(file).constData(), 0666);
     const struct stat old = statOf(file);
 
-    const ToolRun run = corvane({QStringLiteral("edit"), file, QStringLiteral("delete"), QStringLiteral("3"),
-                                 QStringLiteral("3")});
+    const CliRun run = corvane({QStringLiteral("edit"), file, QStringLiteral("delete"), QStringLiteral("3"),
+                                QStringLiteral("3")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(layoutOf(readSession(file)), "RR");
     const struct stat now = statOf(file);
@@ -166,7 +166,7 @@ TEST_F(CliFilesTest, NumbersOutsideTheSessionAreUsageErrorsThatNameThem)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
-        const ToolRun run = corvane(QStringList{QStringLiteral("edit"), file} + c.args);
+        const CliRun run = corvane(QStringList{QStringLiteral("edit"), file} + c.args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.err.startsWith(c.detail + QStringLiteral("\nusage: corvane edit FILE delete S E\n")))
             << run.err.toStdString();
@@ -186,7 +186,7 @@ TEST_F(CliFilesTest, UsageTextsNameTheCommandNotTheProgramsPath)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
-        const ToolRun run = corvane(c.args);
+        const CliRun run = corvane(c.args);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.usage))) << run.err.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("/corvane"))) << run.err.toStdString(); // no path
@@ -233,7 +233,7 @@ TEST_F(CliFilesTest, EveryCommandRefusesWhatTheEditorsOpenRefusesWithTheSameMess
         for (QStringList args : commands) {
             SCOPED_TRACE(std::string(c.name) + " " + args.join(u' ').toStdString());
             args.insert(args[0] == QStringLiteral("frame") ? 2 : 1, file);
-            const ToolRun run = corvane(args);
+            const CliRun run = corvane(args);
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_EQ(run.err.toStdString(), expected.toStdString());
             EXPECT_EQ(QFileInfo::exists(file), c.detail != nullptr);
