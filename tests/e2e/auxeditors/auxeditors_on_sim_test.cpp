@@ -3,6 +3,7 @@
 // went on the wire, and `corvane frame` prints the same frames.
 #include "app/lifecycle.h"
 #include "linkserial/serialdeviceport.h"
+#include "support/clirun.h"
 #include "support/testworkspace.h"
 #include "ui/app/mainwindow.h"
 #include "ui/editor/auxeditorsui.h"
@@ -77,12 +78,9 @@ protected:
     }
     QStringList frames(QStringList args)
     {
-        QProcess cli;
-        cli.start(QStringLiteral(CORVANE_CLI), QStringList{QStringLiteral("frame")} + args
-                                                   + QStringList{QStringLiteral("--home"), home});
-        cli.waitForFinished(30000);
-        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
-        return QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        const CliRun run = runCli(QStringList{QStringLiteral("frame")} + args + QStringList{QStringLiteral("--home"), home});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return run.out.split(u'\n', Qt::SkipEmptyParts);
     }
     void click(const QString& name, Qt::MouseButton button = Qt::LeftButton)
     {

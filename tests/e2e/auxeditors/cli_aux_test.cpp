@@ -4,20 +4,14 @@
 #include "editor/auxoptions.h"
 #include "editor/auxsegments.h"
 #include "session/tableedit.h"
+#include "support/clirun.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace corvane;
 using namespace corvane::test;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 class CliAuxTest : public ::testing::Test {
 protected:
@@ -32,11 +26,7 @@ protected:
     {
         if (args.value(0) != QLatin1String("show"))
             args << QStringLiteral("--home") << home;
-        QProcess process;
-        process.start(QStringLiteral(CORVANE_CLI), args);
-        process.waitForFinished(30000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
+        return runCli(args);
     }
     void prepare(const SegmentTable& table)
     {

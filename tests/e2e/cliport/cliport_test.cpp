@@ -2,6 +2,7 @@
 // way; `frame run` prints the frame the editor's own run starts with.
 #include "link/transmitframe.h"
 #include "session/sessionbuilder.h"
+#include "support/clirun.h"
 #include "support/testworkspace.h"
 
 #include <QProcess>
@@ -13,26 +14,11 @@ using namespace corvane::test;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun corvane(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(CORVANE_CLI), args);
-    process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
 class PortCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(corvane({QStringLiteral("sound"), QStringLiteral("make"), QStringLiteral("-o"), table}).exitCode, 0);
+        ASSERT_EQ(runCli({QStringLiteral("sound"), QStringLiteral("make"), QStringLiteral("-o"), table}).exitCode, 0);
         writeFileBytes(image, QByteArray(8 * 71, '\xFF'));
     }
 
@@ -70,7 +56,7 @@ TEST_F(PortCommands, AMalformedPortIsAUsageErrorInEveryCommand)
     for (const auto& c : cases) {
         for (const QStringList& command : commands()) {
             SCOPED_TRACE(command.join(u' ').toStdString() + " --port " + c.option);
-            const CliRun run = corvane(command + QStringList{QStringLiteral("--port"), QString::fromLatin1(c.option)});
+            const CliRun run = runCli(command + QStringList{QStringLiteral("--port"), QString::fromLatin1(c.option)});
             EXPECT_EQ(run.exitCode, 2);
             EXPECT_EQ(run.err.toStdString(), c.error);
             EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
@@ -94,7 +80,7 @@ TEST_F(PortCommands, APortThatWillNotOpenIsSaidOnceAndNothingIsSent)
     for (const auto& port : ports) {
         for (const QStringList& command : commands()) {
             SCOPED_TRACE(command.join(u' ').toStdString() + " on " + port.path.toStdString());
-            const CliRun run = corvane(command + QStringList{QStringLiteral("--port"), QStringLiteral("2=") + port.path});
+            const CliRun run = runCli(command + QStringList{QStringLiteral("--port"), QStringLiteral("2=") + port.path});
             EXPECT_EQ(run.exitCode, 1);
             EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
             const QString said = QStringLiteral("ERROR!: Serial port 2 (%1) could not be opened").arg(port.path);
@@ -117,12 +103,12 @@ TEST_F(PortCommands, ASendThatWentOutNamesTheDeviceItWentTo)
     const QString path = QString::fromUtf8(sim.readLine()).trimmed();
     ASSERT_TRUE(path.startsWith(QStringLiteral("/dev/"))) << path.toStdString();
 
-    const CliRun sound = corvane({QStringLiteral("sound"), QStringLiteral("send"), table, QStringLiteral("--port"),
-                                  QStringLiteral("3=") + path});
+    const CliRun sound = runCli({QStringLiteral("sound"), QStringLiteral("send"), table, QStringLiteral("--port"),
+                                 QStringLiteral("3=") + path});
     EXPECT_EQ(sound.exitCode, 0) << sound.err.toStdString();
     EXPECT_EQ(sound.out, QStringLiteral("sent 1 sound tables to CE00 on %1\n").arg(path));
-    const CliRun erase = corvane({QStringLiteral("upload"), QStringLiteral("--erase-utility"), QStringLiteral("--port"),
-                                  QStringLiteral("3=") + path});
+    const CliRun erase = runCli({QStringLiteral("upload"), QStringLiteral("--erase-utility"), QStringLiteral("--port"),
+                                 QStringLiteral("3=") + path});
     EXPECT_EQ(erase.exitCode, 0) << erase.err.toStdString();
     EXPECT_EQ(erase.out, QStringLiteral("erased the utility area on %1\n").arg(path));
 
@@ -156,7 +142,7 @@ TEST(FrameRun, IsTheOpenedRecordWithTheRunMarkerAtEverySegment)
         record.ModeFlags |= kModeRunMarker;
         TransmitFrame frame = initialFrameBuffer();
         buildRunSegment(frame, record.deviceBytes());
-        const CliRun run = corvane({QStringLiteral("frame"), QStringLiteral("run"), path, QString::number(seg)});
+        const CliRun run = runCli({QStringLiteral("frame"), QStringLiteral("run"), path, QString::number(seg)});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, hexPairs(wireBytes(frame)) + u'\n');
     }

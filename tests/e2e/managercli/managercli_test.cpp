@@ -1,32 +1,20 @@
 #include "manager/album.h"
 #include "session/oldformat.h"
+#include "support/clirun.h"
 #include "support/testworkspace.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using corvane::test::CliRun;
+using corvane::test::runCli;
+using corvane::test::runProgram;
 using corvane::test::readFileBytes;
 using corvane::test::writeFileBytes;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun corvaneCli(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(CORVANE_CLI), args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 QByteArray oldSession(int records)
 {
@@ -51,7 +39,7 @@ TEST(ConvertOldCommand, ConvertsTheFolderAndFollowsTheOverwriteOption)
     writeFileBytes(dir.filePath(QStringLiteral("bad.Kro")), QByteArray(36, '\0'));
     writeFileBytes(dir.filePath(QStringLiteral("trip.KAL")), "C:\\Old\\good.Kro\r\n");
 
-    CliRun run = corvaneCli({QStringLiteral("convert-old"), dir.path()});
+    CliRun run = runCli({QStringLiteral("convert-old"), dir.path()});
     EXPECT_EQ(run.exitCode, 1); // the malformed file was skipped
     EXPECT_TRUE(run.err.contains(QStringLiteral("Improper file structure or file corrupt.")));
     EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("good.Kr2"))), *convertOldSessionBytes(oldSession(2)));
@@ -61,15 +49,15 @@ TEST(ConvertOldCommand, ConvertsTheFolderAndFollowsTheOverwriteOption)
     // Existing targets are kept with --no and replaced with --yes.
     QFile::remove(dir.filePath(QStringLiteral("bad.Kro")));
     writeFileBytes(dir.filePath(QStringLiteral("good.Kr2")), "mine");
-    run = corvaneCli({QStringLiteral("convert-old"), dir.path(), QStringLiteral("--no")});
+    run = runCli({QStringLiteral("convert-old"), dir.path(), QStringLiteral("--no")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("good.Kr2"))), QByteArray("mine"));
-    run = corvaneCli({QStringLiteral("convert-old"), dir.path(), QStringLiteral("--yes")});
+    run = runCli({QStringLiteral("convert-old"), dir.path(), QStringLiteral("--yes")});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral("good.Kr2"))).size(), 90);
     EXPECT_EQ(readFileBytes(good), oldSession(2));
 
-    EXPECT_EQ(corvaneCli({QStringLiteral("convert-old"), dir.path(), QStringLiteral("--yes"), QStringLiteral("--no")}).exitCode, 2);
+    EXPECT_EQ(runCli({QStringLiteral("convert-old"), dir.path(), QStringLiteral("--yes"), QStringLiteral("--no")}).exitCode, 2);
 }
 
 TEST(AlbumCheckCommand, PrintsEverySessionSizeAndTheTotal)
@@ -82,7 +70,7 @@ TEST(AlbumCheckCommand, PrintsEverySessionSizeAndTheTotal)
     const QString album = dir.filePath(QStringLiteral("trip.KA2"));
     writeFileBytes(album, albumFileBytes({a, QStringLiteral("b.KR2")}));
 
-    const CliRun run = corvaneCli({QStringLiteral("album"), QStringLiteral("check"), album});
+    const CliRun run = runCli({QStringLiteral("album"), QStringLiteral("check"), album});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
@@ -98,7 +86,7 @@ TEST(AlbumCheckCommand, RefusesAnAlbumTooLargeOrOfMoreThanAHundredSessions)
     writeFileBytes(big, QByteArray(45 * 1000, '\0')); // 12002 bytes each
     const QString album = dir.filePath(QStringLiteral("big.KA2"));
     writeFileBytes(album, albumFileBytes({big, big}));
-    CliRun run = corvaneCli({QStringLiteral("album"), QStringLiteral("check"), album});
+    CliRun run = runCli({QStringLiteral("album"), QStringLiteral("check"), album});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.out.endsWith(QStringLiteral("total: 24011\n")));
     EXPECT_TRUE(run.err.contains(QStringLiteral("Session data occupies too much space!")));
@@ -109,12 +97,12 @@ TEST(AlbumCheckCommand, RefusesAnAlbumTooLargeOrOfMoreThanAHundredSessions)
     for (int i = 0; i < 101; ++i)
         many << tiny;
     writeFileBytes(album, albumFileBytes(many));
-    run = corvaneCli({QStringLiteral("album"), QStringLiteral("check"), album});
+    run = runCli({QStringLiteral("album"), QStringLiteral("check"), album});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("A maximum of 100 sessions")));
     many.removeLast();
     writeFileBytes(album, albumFileBytes(many));
-    EXPECT_EQ(corvaneCli({QStringLiteral("album"), QStringLiteral("check"), album}).exitCode, 0);
+    EXPECT_EQ(runCli({QStringLiteral("album"), QStringLiteral("check"), album}).exitCode, 0);
 }
 
 TEST(AlbumCheckCommand, ReportsEverySessionTheUploadWouldLeaveOutWithItsMessage)
@@ -130,7 +118,7 @@ TEST(AlbumCheckCommand, ReportsEverySessionTheUploadWouldLeaveOutWithItsMessage)
     const QString album = dir.filePath(QStringLiteral("trip.KA2"));
     writeFileBytes(album, albumFileBytes({good, empty, odd, gone}));
 
-    const CliRun run = corvaneCli({QStringLiteral("album"), QStringLiteral("check"), album});
+    const CliRun run = runCli({QStringLiteral("album"), QStringLiteral("check"), album});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err.toStdString(),
               QStringLiteral("Error Reading File!: %1 has improper format\nand will not be used!\n"
@@ -140,7 +128,7 @@ TEST(AlbumCheckCommand, ReportsEverySessionTheUploadWouldLeaveOutWithItsMessage)
                   .toStdString());
 
     writeFileBytes(album, albumFileBytes({good}));
-    EXPECT_EQ(corvaneCli({QStringLiteral("album"), QStringLiteral("check"), album}).exitCode, 0);
+    EXPECT_EQ(runCli({QStringLiteral("album"), QStringLiteral("check"), album}).exitCode, 0);
 }
 
 TEST(AlbumCheckCommand, PathsAreEscapedAndAMissingAlbumIsNamed)
@@ -148,14 +136,14 @@ TEST(AlbumCheckCommand, PathsAreEscapedAndAMissingAlbumIsNamed)
     QTemporaryDir dir;
     const QString album = dir.filePath(QStringLiteral("junk.KA2"));
     writeFileBytes(album, QByteArray("/no/wh\x1b[2Jere\x07.KR2\r\n"));
-    CliRun run = corvaneCli({QStringLiteral("album"), QStringLiteral("check"), album});
+    CliRun run = runCli({QStringLiteral("album"), QStringLiteral("check"), album});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.contains(QChar(0x1b)) || run.out.contains(QChar(0x1b)));
     EXPECT_FALSE(run.err.contains(QChar(0x07)) || run.out.contains(QChar(0x07)));
     EXPECT_TRUE(run.err.contains(QStringLiteral("/no/wh\\x1b[2Jere\\x07.KR2 was not found"))) << run.err.toStdString();
 
     const QString missing = dir.filePath(QStringLiteral("missing.KA2"));
-    run = corvaneCli({QStringLiteral("album"), QStringLiteral("check"), missing});
+    run = runCli({QStringLiteral("album"), QStringLiteral("check"), missing});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, QStringLiteral("File read ERROR!: %1\nThe file does not exist.\n").arg(missing));
 }
@@ -170,7 +158,7 @@ TEST(ConvertOldCommand, RandomBytesNamedAsAnOldAlbumAreReportedAndSkipped)
     writeFileBytes(oldAlbum, junk);
     writeFileBytes(dir.filePath(QStringLiteral("short.Kro")), QByteArray(34, '\0'));
 
-    const CliRun run = corvaneCli({QStringLiteral("convert-old"), dir.path()});
+    const CliRun run = runCli({QStringLiteral("convert-old"), dir.path()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("File read ERROR!: %1\n").arg(oldAlbum))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("\nAlbum file will be skipped\n")));
@@ -181,7 +169,7 @@ TEST(ConvertOldCommand, RandomBytesNamedAsAnOldAlbumAreReportedAndSkipped)
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.KA2"), QStringLiteral("*.Kr2")}, QDir::Files), QStringList());
 
     const QString nowhere = dir.filePath(QStringLiteral("nowhere"));
-    const CliRun missing = corvaneCli({QStringLiteral("convert-old"), nowhere});
+    const CliRun missing = runCli({QStringLiteral("convert-old"), nowhere});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(missing.err, QStringLiteral("ERROR!: %1\nThe folder does not exist.\n").arg(nowhere));
 }
@@ -191,14 +179,12 @@ TEST(WriteErrors, NameTheFileAndTheSystemsReason)
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("big.KR2"));
     // A file size limit of 1 KiB, its signal ignored: the write fails with EFBIG.
-    QProcess process;
-    process.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" new 500 -o \"$1\""),
-                   QStringLiteral(CORVANE_CLI), target});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(process.readAllStandardError()),
-              QStringLiteral("File write ERROR!: %1: File too large\n").arg(target));
+    const CliRun run = runProgram(QStringLiteral("/bin/sh"),
+                                  {QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; ulimit -f 1; exec \"$0\" new 500 -o \"$1\""),
+                                   QStringLiteral(CORVANE_CLI), target});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("File write ERROR!: %1: File too large\n").arg(target));
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

@@ -1,34 +1,20 @@
 #include "session/sessionbuilder.h"
+#include "support/clirun.h"
 #include "support/testworkspace.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using corvane::test::CliRun;
+using corvane::test::runCli;
+using corvane::test::runProgram;
 using corvane::test::readFileBytes;
 using corvane::test::writeFileBytes;
 
 namespace {
-
-struct ProcessRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ProcessRun run(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-ProcessRun corvaneCli(const QStringList& args) { return run(QStringLiteral(CORVANE_CLI), args); }
 
 // A poppler tool; the test fails with the remedy when it is missing.
 QString popplerTool(const char* name)
@@ -54,15 +40,15 @@ TEST(PrintCommand, A500SegmentSessionPrintsEverySegmentNumberInOrderOverSeveralP
     QTemporaryDir dir;
     const QString session = writeRegularSession(dir, kMaxSegments);
     const QString pdf = dir.filePath(QStringLiteral("Long.pdf"));
-    const ProcessRun printed = corvaneCli({QStringLiteral("print"), session, QStringLiteral("--pdf"), pdf});
+    const CliRun printed = runCli({QStringLiteral("print"), session, QStringLiteral("--pdf"), pdf});
     ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
 
-    const ProcessRun info = run(popplerTool("pdfinfo"), {pdf});
+    const CliRun info = runProgram(popplerTool("pdfinfo"), {pdf});
     const QRegularExpressionMatch pages = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info.out);
     ASSERT_TRUE(pages.hasMatch()) << info.out.toStdString();
     EXPECT_GT(pages.captured(1).toInt(), 1);
 
-    const ProcessRun text = run(popplerTool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const CliRun text = runProgram(popplerTool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     ASSERT_EQ(text.exitCode, 0);
     EXPECT_TRUE(text.out.contains(QStringLiteral("Long.KR2")));
     EXPECT_TRUE(text.out.contains(QStringLiteral("02:46:40"))); // 500 x 20 s
@@ -84,10 +70,10 @@ TEST(PrintCommand, TheChosenFontIsTheOneInThePdf)
     QTemporaryDir dir;
     const QString session = writeRegularSession(dir, 3);
     const QString pdf = dir.filePath(QStringLiteral("Bold.pdf"));
-    const ProcessRun printed = corvaneCli({QStringLiteral("print"), session, QStringLiteral("--pdf"), pdf, QStringLiteral("--font"),
-                                 QStringLiteral("dejavu serif"), QStringLiteral("--bold")});
+    const CliRun printed = runCli({QStringLiteral("print"), session, QStringLiteral("--pdf"), pdf, QStringLiteral("--font"),
+                                   QStringLiteral("dejavu serif"), QStringLiteral("--bold")});
     ASSERT_EQ(printed.exitCode, 0) << printed.err.toStdString();
-    const ProcessRun fonts = run(popplerTool("pdffonts"), {pdf});
+    const CliRun fonts = runProgram(popplerTool("pdffonts"), {pdf});
     EXPECT_TRUE(fonts.out.contains(QStringLiteral("DejaVuSerif-Bold"))) << fonts.out.toStdString();
 }
 
@@ -116,7 +102,7 @@ TEST(PrintCommand, RefusesWhatItCannotPrintAndLeavesTheOutputAlone)
         {{good}, 2, QStringLiteral("usage: corvane print FILE.KR2 --pdf OUT.pdf")},
     };
     for (const Case& c : cases) {
-        const ProcessRun r = corvaneCli(QStringList{QStringLiteral("print")} + c.args);
+        const CliRun r = runCli(QStringList{QStringLiteral("print")} + c.args);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(u' ').toStdString();
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
         EXPECT_EQ(readFileBytes(pdf), QByteArray("an older document"));

@@ -1,19 +1,13 @@
 #include "random/randomizer.h"
+#include "support/clirun.h"
 #include "support/testworkspace.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace corvane;
 using namespace corvane::test;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString stdErr;
-    QString stdOut;
-};
 
 class CliRandomizeTest : public ::testing::Test {
 protected:
@@ -26,11 +20,7 @@ protected:
     {
         args.prepend(QStringLiteral("randomize"));
         args << QStringLiteral("--home") << home;
-        QProcess process;
-        process.start(QStringLiteral(CORVANE_CLI), args);
-        process.waitForFinished(30000);
-        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError()),
-                QString::fromLocal8Bit(process.readAllStandardOutput())};
+        return runCli(args);
     }
     // Regular segments around a biofeedback pair at 3-4 and a supplemental segment at 6.
     void prepare()
@@ -62,7 +52,7 @@ TEST_F(CliRandomizeTest, GivesTheBytesOfTheEditorsRandomizeWithTheWindowsSelecti
     // A start on "BF Seg2" moves back to its "BF Seg1"; a finish below the start pulls the start down.
     const CliRun run = corvane({file, QStringLiteral("4"), QStringLiteral("7")});
     ASSERT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.stdOut, QStringLiteral("randomized 3-7: 2 regular segments\n"));
+    EXPECT_EQ(run.out, QStringLiteral("randomized 3-7: 2 regular segments\n"));
     editorRandomize(3, 7, defaultRandomPrefs());
     EXPECT_EQ(readFileBytes(file), readFileBytes(editorFile));
     // The program folder got the first-run preferences.
@@ -131,13 +121,13 @@ TEST_F(CliRandomizeTest, RefusalsLeaveTheSessionUntouched)
         SCOPED_TRACE(c.name);
         const CliRun run = corvane(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_TRUE(run.stdErr.contains(QString::fromLatin1(c.message))) << run.stdErr.toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromLatin1(c.message))) << run.err.toStdString();
         EXPECT_EQ(readFileBytes(file), before);
     }
     EXPECT_EQ(readFileBytes(damagedPrefs), QByteArray(40, '\0'));
     const CliRun run = corvane({malformed, QStringLiteral("1"), QStringLiteral("1")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.stdErr.startsWith(QStringLiteral("File read ERROR!"))) << run.stdErr.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("File read ERROR!"))) << run.err.toStdString();
     EXPECT_EQ(readFileBytes(malformed), QByteArray(50, '\1'));
 }
 

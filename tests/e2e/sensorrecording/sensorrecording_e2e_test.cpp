@@ -1,6 +1,7 @@
 // `corvane record` on `corvane sim` over a pseudo-terminal, then the recording
 // replayed by `corvane sim --replay` and recorded again.
 #include "link/sensorrecording.h"
+#include "support/clirun.h"
 
 #include <QImage>
 #include <QProcess>
@@ -10,6 +11,8 @@
 #include <csignal>
 
 using namespace corvane;
+using corvane::test::CliRun;
+using corvane::test::runCli;
 
 namespace {
 
@@ -33,21 +36,6 @@ private:
     QProcess m_process;
 };
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun corvane(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(CORVANE_CLI), args);
-    process.waitForFinished(30000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
-
 QStringList channelsOf(const QString& path)
 {
     const SensorRecordingContents recording = readSensorRecording(path);
@@ -67,8 +55,8 @@ TEST(SensorRecordingOnSimulatedUnit, ARecordingReplayedAndRecordedAgainHasTheSam
     {
         Sim sim({QStringLiteral("--sensors"), QStringLiteral("20")});
         ASSERT_TRUE(sim.path.startsWith(QStringLiteral("/dev/")));
-        const CliRun run = corvane({QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("1=") + sim.path,
-                                 QStringLiteral("-o"), first, QStringLiteral("--seconds"), QStringLiteral("3")});
+        const CliRun run = runCli({QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("1=") + sim.path,
+                                QStringLiteral("-o"), first, QStringLiteral("--seconds"), QStringLiteral("3")});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         // Six channels at 20 packets a second in all: about ten readings each.
         const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
@@ -81,8 +69,8 @@ TEST(SensorRecordingOnSimulatedUnit, ARecordingReplayedAndRecordedAgainHasTheSam
     {
         Sim sim({QStringLiteral("--replay"), first});
         ASSERT_TRUE(sim.path.startsWith(QStringLiteral("/dev/")));
-        const CliRun run = corvane({QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("1=") + sim.path,
-                                 QStringLiteral("-o"), second, QStringLiteral("--seconds"), QStringLiteral("3")});
+        const CliRun run = runCli({QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("1=") + sim.path,
+                                QStringLiteral("-o"), second, QStringLiteral("--seconds"), QStringLiteral("3")});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     }
     const QStringList replayed = channelsOf(second);
@@ -137,8 +125,8 @@ TEST(SensorRecordingOnSimulatedUnit, RefusalsSayWhyAndLeaveNoFile)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("yesterday's readings\n");
     }
-    const CliRun existing = corvane({QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("1=/dev/null"),
-                                     QStringLiteral("-o"), kept, QStringLiteral("--seconds"), QStringLiteral("1")});
+    const CliRun existing = runCli({QStringLiteral("record"), QStringLiteral("--port"), QStringLiteral("1=/dev/null"),
+                                    QStringLiteral("-o"), kept, QStringLiteral("--seconds"), QStringLiteral("1")});
     EXPECT_EQ(existing.exitCode, 1);
     EXPECT_TRUE(existing.err.contains(QStringLiteral("kept.csv exists; a recording is written into a new file."))) << existing.err.toStdString();
     QFile keptFile(kept);
@@ -147,7 +135,7 @@ TEST(SensorRecordingOnSimulatedUnit, RefusalsSayWhyAndLeaveNoFile)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
-        const CliRun run = corvane(c.args);
+        const CliRun run = runCli(c.args);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
@@ -158,7 +146,7 @@ TEST(SensorRecordingOnSimulatedUnit, PlotDrawsARecordingOverTheTimelineAndNamesS
 {
     QTemporaryDir dir;
     const QString session = dir.filePath(QStringLiteral("s.KR2"));
-    ASSERT_EQ(corvane({QStringLiteral("new"), QStringLiteral("6"), QStringLiteral("-o"), session}).exitCode, 0);
+    ASSERT_EQ(runCli({QStringLiteral("new"), QStringLiteral("6"), QStringLiteral("-o"), session}).exitCode, 0);
     const QString rec = dir.filePath(QStringLiteral("r.csv"));
     {
         QFile file(rec);
@@ -167,8 +155,8 @@ TEST(SensorRecordingOnSimulatedUnit, PlotDrawsARecordingOverTheTimelineAndNamesS
     }
     const QString plain = dir.filePath(QStringLiteral("plain.png"));
     const QString overlaid = dir.filePath(QStringLiteral("overlaid.png"));
-    ASSERT_EQ(corvane({QStringLiteral("plot"), session, QStringLiteral("-o"), plain}).exitCode, 0);
-    const CliRun run = corvane({QStringLiteral("plot"), session, QStringLiteral("--sensors"), rec, QStringLiteral("-o"), overlaid});
+    ASSERT_EQ(runCli({QStringLiteral("plot"), session, QStringLiteral("-o"), plain}).exitCode, 0);
+    const CliRun run = runCli({QStringLiteral("plot"), session, QStringLiteral("--sensors"), rec, QStringLiteral("-o"), overlaid});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("r.csv line 4: expected 6 fields, found 1 (skipped)"))) << run.err.toStdString();
     const QImage a(plain);
@@ -177,7 +165,7 @@ TEST(SensorRecordingOnSimulatedUnit, PlotDrawsARecordingOverTheTimelineAndNamesS
     EXPECT_NE(a, b);
 
     const QString none = dir.filePath(QStringLiteral("none.png"));
-    const CliRun refused = corvane({QStringLiteral("plot"), session, QStringLiteral("--sensors"), session, QStringLiteral("-o"), none});
+    const CliRun refused = runCli({QStringLiteral("plot"), session, QStringLiteral("--sensors"), session, QStringLiteral("-o"), none});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains(QStringLiteral("s.KR2 is not a sensor recording."))) << refused.err.toStdString();
     EXPECT_FALSE(QFile::exists(none));

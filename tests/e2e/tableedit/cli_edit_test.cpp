@@ -1,27 +1,14 @@
 #include "core/tableedit/tablelayout.h"
 #include "session/sessionbuilder.h"
 #include "session/tableedit.h"
+#include "support/clirun.h"
 
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace corvane;
 using namespace corvane::test;
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString stdErr;
-};
-
-CliRun corvane(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(CORVANE_CLI), args);
-    process.waitForFinished(30000);
-    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
-}
 
 class CliEditTest : public ::testing::Test {
 protected:
@@ -41,7 +28,7 @@ protected:
 TEST_F(CliEditTest, DeleteGivesTheBytesOfTheEditorsCut)
 {
     prepare(tableOf("RRBRSRR"));
-    ASSERT_EQ(corvane({QStringLiteral("edit"), file, QStringLiteral("delete"), QStringLiteral("2"), QStringLiteral("3")}).exitCode, 0);
+    ASSERT_EQ(runCli({QStringLiteral("edit"), file, QStringLiteral("delete"), QStringLiteral("2"), QStringLiteral("3")}).exitCode, 0);
     tw->session.selectionStart = 2;
     tw->session.selectionFinish = 3; // ends on "BF Seg1": the pair goes too
     ASSERT_TRUE(editor.cutSelection());
@@ -55,7 +42,7 @@ TEST_F(CliEditTest, InsertRowGivesTheBytesOfTheEditorsInsert)
     table[0].Ch1FreqFinish = 12.0f;
     table[2].Ch1FreqStart = 3.0f;
     prepare(table);
-    ASSERT_EQ(corvane({QStringLiteral("edit"), file, QStringLiteral("insert-row"), QStringLiteral("2")}).exitCode, 0);
+    ASSERT_EQ(runCli({QStringLiteral("edit"), file, QStringLiteral("insert-row"), QStringLiteral("2")}).exitCode, 0);
     tw->session.segmentInEditor = 2;
     ASSERT_TRUE(editor.insertRow());
     EXPECT_EQ(layoutOf(readSession(file)), "RRSRR");
@@ -67,8 +54,8 @@ TEST_F(CliEditTest, PasteGivesTheBytesOfTheEditorsCopyAndPaste)
     const QString other = tw.path(QStringLiteral("other.KR2"));
     writeSession(other, tableOf("RSBRR"));
     prepare(tableOf("RRR"));
-    ASSERT_EQ(corvane({QStringLiteral("edit"), file, QStringLiteral("paste"), QStringLiteral("2"),
-                       QStringLiteral("--from"), other, QStringLiteral("2"), QStringLiteral("5")})
+    ASSERT_EQ(runCli({QStringLiteral("edit"), file, QStringLiteral("paste"), QStringLiteral("2"),
+                      QStringLiteral("--from"), other, QStringLiteral("2"), QStringLiteral("5")})
                   .exitCode,
               0);
 
@@ -107,9 +94,9 @@ TEST_F(CliEditTest, RefusalsPrintTitleAndTextExitOneAndLeaveTheFile)
         SCOPED_TRACE(c.layout);
         writeSession(file, tableOf(c.layout));
         const QByteArray before = readFileBytes(file);
-        const CliRun run = corvane(QStringList{QStringLiteral("edit"), file} + c.args);
+        const CliRun run = runCli(QStringList{QStringLiteral("edit"), file} + c.args);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.stdErr, QString::fromLatin1(c.stderrText));
+        EXPECT_EQ(run.err, QString::fromLatin1(c.stderrText));
         EXPECT_EQ(readFileBytes(file), before);
     }
 }
@@ -120,26 +107,26 @@ TEST_F(CliEditTest, PasteBeyondFiveHundredIsRefused)
     writeSession(other, newSessionRecords(10));
     writeSession(file, newSessionRecords(491));
     const QByteArray before = readFileBytes(file);
-    const CliRun run = corvane({QStringLiteral("edit"), file, QStringLiteral("paste"), QStringLiteral("1"),
-                                QStringLiteral("--from"), other, QStringLiteral("1"), QStringLiteral("10")});
+    const CliRun run = runCli({QStringLiteral("edit"), file, QStringLiteral("paste"), QStringLiteral("1"),
+                               QStringLiteral("--from"), other, QStringLiteral("1"), QStringLiteral("10")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.stdErr, QStringLiteral("Cannot Paste so many segments\nMaximum number of segmnets =  500\n"));
+    EXPECT_EQ(run.err, QStringLiteral("Cannot Paste so many segments\nMaximum number of segmnets =  500\n"));
     EXPECT_EQ(readFileBytes(file), before);
 }
 
 TEST_F(CliEditTest, UsageErrorsAndMalformedFiles)
 {
     writeSession(file, tableOf("RRR"));
-    EXPECT_EQ(corvane({QStringLiteral("edit"), file, QStringLiteral("delete"), QStringLiteral("1")}).exitCode, 2);
-    EXPECT_EQ(corvane({QStringLiteral("edit"), file, QStringLiteral("delete"), QStringLiteral("x"), QStringLiteral("2")}).exitCode, 2);
-    EXPECT_EQ(corvane({QStringLiteral("edit"), file, QStringLiteral("paste"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")}).exitCode, 2);
-    EXPECT_EQ(corvane({QStringLiteral("edit"), file, QStringLiteral("move"), QStringLiteral("1")}).exitCode, 2);
+    EXPECT_EQ(runCli({QStringLiteral("edit"), file, QStringLiteral("delete"), QStringLiteral("1")}).exitCode, 2);
+    EXPECT_EQ(runCli({QStringLiteral("edit"), file, QStringLiteral("delete"), QStringLiteral("x"), QStringLiteral("2")}).exitCode, 2);
+    EXPECT_EQ(runCli({QStringLiteral("edit"), file, QStringLiteral("paste"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2")}).exitCode, 2);
+    EXPECT_EQ(runCli({QStringLiteral("edit"), file, QStringLiteral("move"), QStringLiteral("1")}).exitCode, 2);
 
     const QByteArray bad(46, '\x11');
     writeFileBytes(file, bad);
-    const CliRun run = corvane({QStringLiteral("edit"), file, QStringLiteral("insert-row"), QStringLiteral("1")});
+    const CliRun run = runCli({QStringLiteral("edit"), file, QStringLiteral("insert-row"), QStringLiteral("1")});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.stdErr.startsWith(QStringLiteral("File read ERROR!: ")));
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("File read ERROR!: ")));
     EXPECT_EQ(readFileBytes(file), bad);
 }
 

@@ -1,32 +1,19 @@
 #include "session/sessionbuilder.h"
+#include "support/clirun.h"
 #include "support/testworkspace.h"
 
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using corvane::test::CliRun;
+using corvane::test::runCli;
 
 namespace {
-
-struct ProcessRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ProcessRun corvaneCli(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(CORVANE_CLI), args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 class TimelineCli : public ::testing::Test {
 protected:
@@ -67,7 +54,7 @@ TEST_F(TimelineCli, LintPrintsOneLinePerFindingAndFailsOnWarnings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProcessRun run = corvaneCli({QStringLiteral("lint"), session(QStringLiteral("s.KR2"), c.change)});
+        const CliRun run = runCli({QStringLiteral("lint"), session(QStringLiteral("s.KR2"), c.change)});
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         EXPECT_EQ(run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), c.lines);
     }
@@ -76,7 +63,7 @@ TEST_F(TimelineCli, LintPrintsOneLinePerFindingAndFailsOnWarnings)
 TEST_F(TimelineCli, LintJsonCarriesTheSameFindings)
 {
     const QString path = session(QStringLiteral("j.KR2"), [](auto& r) { r[0].Ch1FreqFinish = 30.0f; });
-    const ProcessRun run = corvaneCli({QStringLiteral("lint"), path, QStringLiteral("--format"), QStringLiteral("json")});
+    const CliRun run = runCli({QStringLiteral("lint"), path, QStringLiteral("--format"), QStringLiteral("json")});
     EXPECT_EQ(run.exitCode, 1);
     const QJsonObject root = QJsonDocument::fromJson(run.out.toUtf8()).object();
     EXPECT_TRUE(root.value(QStringLiteral("warning")).toBool());
@@ -106,7 +93,7 @@ TEST_F(TimelineCli, RefusalsAndUsageErrors)
     };
     for (const auto& [args, exitCode] : cases) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
-        EXPECT_EQ(corvaneCli(args).exitCode, exitCode);
+        EXPECT_EQ(runCli(args).exitCode, exitCode);
     }
     EXPECT_FALSE(QFile::exists(png)); // nothing written by a refused plot
     EXPECT_EQ(test::readFileBytes(bad), QByteArray(44, '\0'));
@@ -122,7 +109,7 @@ TEST_F(TimelineCli, PlotWritesAnImageOfExactlyTheAskedSize)
     };
     for (const auto& [extra, width, height] : cases) {
         const QString png = dir.filePath(QStringLiteral("plot-%1x%2.png").arg(width).arg(height));
-        const ProcessRun run = corvaneCli(QStringList{QStringLiteral("plot"), path, QStringLiteral("-o"), png} + extra);
+        const CliRun run = runCli(QStringList{QStringLiteral("plot"), path, QStringLiteral("-o"), png} + extra);
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QImage image(png);
         ASSERT_FALSE(image.isNull());
