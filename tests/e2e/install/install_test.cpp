@@ -1,6 +1,7 @@
 #include "app/settingsfile.h"
 #include "instance/instancechannel.h"
 #include "session/programfolder.h"
+#include "support/clirun.h"
 #include "support/testworkspace.h"
 
 #include <QDeadlineTimer>
@@ -14,30 +15,13 @@
 #include <gtest/gtest.h>
 
 using namespace corvane;
+using corvane::test::CliRun;
+using corvane::test::runCli;
+using corvane::test::runProgram;
 using corvane::test::readFileBytes;
 using corvane::test::writeFileBytes;
 
 namespace {
-
-struct ProcessRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-ProcessRun run(const QString& program, const QStringList& args, const QString& workDir = QString(),
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(env);
-    if (!workDir.isEmpty())
-        process.setWorkingDirectory(workDir);
-    process.start(program, args);
-    if (!process.waitForFinished(120000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
-}
 
 QProcessEnvironment offscreen()
 {
@@ -67,10 +51,10 @@ protected:
         destdir = new QTemporaryDir;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DESTDIR"), destdir->path());
-        installRun = run(QStringLiteral(CORVANE_CMAKE),
-                         {QStringLiteral("--install"), QStringLiteral(CORVANE_BUILD_DIR), QStringLiteral("--prefix"),
-                          QStringLiteral("/usr")},
-                         QString(), env);
+        installRun = runProgram(QStringLiteral(CORVANE_CMAKE),
+                                {QStringLiteral("--install"), QStringLiteral(CORVANE_BUILD_DIR), QStringLiteral("--prefix"),
+                                 QStringLiteral("/usr")},
+                                {.timeoutMs = 120000, .environment = env});
     }
     static void TearDownTestSuite()
     {
@@ -82,29 +66,29 @@ protected:
     static QString installed(const QString& path) { return destdir->path() + QStringLiteral("/usr/") + path; }
 
     static inline QTemporaryDir* destdir = nullptr;
-    static inline ProcessRun installRun;
+    static inline CliRun installRun;
 };
 
 TEST_F(InstalledTree, BothProgramsRunFromTheInstalledTreeAndTellTheProjectVersion)
 {
     const QString version = QStringLiteral(CORVANE_PROJECT_VERSION);
-    const ProcessRun cli = run(installed(QStringLiteral("bin/corvane")), {QStringLiteral("--version")});
+    const CliRun cli = runProgram(installed(QStringLiteral("bin/corvane")), {QStringLiteral("--version")});
     EXPECT_EQ(cli.exitCode, 0);
     EXPECT_EQ(cli.out, QStringLiteral("corvane ") + version + u'\n');
 
-    const ProcessRun editor = run(installed(QStringLiteral("bin/corvane-editor")), {QStringLiteral("--version")}, QString(),
-                           offscreen());
+    const CliRun editor = runProgram(installed(QStringLiteral("bin/corvane-editor")), {QStringLiteral("--version")},
+                                     {.environment = offscreen()});
     EXPECT_EQ(editor.exitCode, 0);
     EXPECT_EQ(editor.out, QStringLiteral("Corvane ") + version + u'\n');
 
     QTemporaryDir work;
-    const ProcessRun created = run(installed(QStringLiteral("bin/corvane")),
-                            {QStringLiteral("new"), QStringLiteral("3"), QStringLiteral("-o"), QStringLiteral("x.KR2")},
-                            work.path());
+    const CliRun created = runProgram(installed(QStringLiteral("bin/corvane")),
+                                      {QStringLiteral("new"), QStringLiteral("3"), QStringLiteral("-o"), QStringLiteral("x.KR2")},
+                                      {.workingDirectory = work.path()});
     EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
     EXPECT_EQ(QFileInfo(work.filePath(QStringLiteral("x.KR2"))).size(), 3 * 45);
-    EXPECT_EQ(run(installed(QStringLiteral("bin/corvane")), {QStringLiteral("check"), QStringLiteral("x.KR2")},
-                  work.path())
+    EXPECT_EQ(runProgram(installed(QStringLiteral("bin/corvane")), {QStringLiteral("check"), QStringLiteral("x.KR2")},
+                         {.workingDirectory = work.path()})
                   .exitCode,
               0);
 }
@@ -138,7 +122,7 @@ TEST_F(InstalledTree, TheFileTypesNameTheProgramsFilesAndLeaveSunAudioAlone)
                             packages + QStringLiteral("/freedesktop.org.xml")));
     ASSERT_TRUE(QFile::copy(installed(QStringLiteral("share/mime/packages/corvane.xml")),
                             packages + QStringLiteral("/corvane.xml")));
-    const ProcessRun update = run(QStringLiteral("update-mime-database"), {data.filePath(QStringLiteral("share/mime"))});
+    const CliRun update = runProgram(QStringLiteral("update-mime-database"), {data.filePath(QStringLiteral("share/mime"))});
     ASSERT_EQ(update.exitCode, 0) << update.err.toStdString();
     // QMimeDatabase reads these once, at its first use in this process.
     qputenv("XDG_DATA_DIRS", data.filePath(QStringLiteral("share")).toUtf8());
@@ -174,9 +158,8 @@ TEST(SecondStart, HandsItsFileToTheRunningEditorAndEnds)
     const ProgramFolder folder{home};
     // A settings file as after the first run, so the editor comes up without its first-run notice.
     writeFileBytes(folder.settingsFile(), firstRunSettings(0, {}));
-    ASSERT_EQ(run(QStringLiteral(CORVANE_CLI), {QStringLiteral("new"), QStringLiteral("4"), QStringLiteral("-o"),
-                                                 QStringLiteral("handed.KR2")},
-                  dir.path())
+    ASSERT_EQ(runCli({QStringLiteral("new"), QStringLiteral("4"), QStringLiteral("-o"), QStringLiteral("handed.KR2")},
+                     {.workingDirectory = dir.path()})
                   .exitCode,
               0);
     const QByteArray session = readFileBytes(dir.filePath(QStringLiteral("handed.KR2")));
@@ -193,8 +176,8 @@ TEST(SecondStart, HandsItsFileToTheRunningEditorAndEnds)
     ASSERT_FALSE(startUp.hasExpired()) << "the running editor never answered";
 
     // Started from another folder with a relative path, as a file manager may.
-    const ProcessRun second = run(QStringLiteral(CORVANE_EDITOR), {QStringLiteral("--home"), home, QStringLiteral("handed.KR2")},
-                           dir.path(), offscreen());
+    const CliRun second = runProgram(QStringLiteral(CORVANE_EDITOR), {QStringLiteral("--home"), home, QStringLiteral("handed.KR2")},
+                                     {.workingDirectory = dir.path(), .environment = offscreen()});
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
 
     // Opening a session takes its backup copy first.
