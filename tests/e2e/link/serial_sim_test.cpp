@@ -4,6 +4,7 @@
 #include "link/uploadsequence.h"
 #include "linkserial/serialdeviceport.h"
 #include "session/segmentencoding.h"
+#include "support/clirun.h"
 #include "support/scriptedprompt.h"
 #include "support/testworkspace.h"
 
@@ -20,32 +21,6 @@ using namespace corvane::test;
 namespace {
 
 const QString kCli = QStringLiteral(CORVANE_CLI);
-
-// Reads lines of the simulated unit's output until `count` lines or the time is up.
-QStringList readLines(QProcess& process, int count, int timeoutMs)
-{
-    QStringList lines;
-    QByteArray pending;
-    QElapsedTimer timer;
-    timer.start();
-    while (lines.size() < count && timer.elapsed() < timeoutMs) {
-        if (!process.canReadLine())
-            process.waitForReadyRead(100);
-        while (process.canReadLine() && lines.size() < count)
-            lines << QString::fromUtf8(process.readLine()).trimmed();
-    }
-    return lines;
-}
-
-QString runCli(const QStringList& args, int* exitCode = nullptr)
-{
-    QProcess process;
-    process.start(kCli, args);
-    process.waitForFinished(20000);
-    if (exitCode)
-        *exitCode = process.exitCode();
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 } // namespace
 
@@ -229,7 +204,7 @@ TEST(SerialToSim, AVanishingDeviceClosesThePortAndIsReportedOnce)
 
 TEST(FrameCommand, PrintsTheWireBytesTheEditorSends)
 {
-    EXPECT_EQ(runCli({QStringLiteral("frame"), QStringLiteral("marker")}), QStringLiteral("A3 BA 14 01 71"));
+    EXPECT_EQ(runCli({QStringLiteral("frame"), QStringLiteral("marker")}).out.trimmed(), QStringLiteral("A3 BA 14 01 71"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("three.KR2"));
@@ -244,23 +219,20 @@ TEST(FrameCommand, PrintsTheWireBytesTheEditorSends)
 
     // Segment 2: ModeFlags 2 is kept; not the last segment.
     // d = C8 28 28 FF FF 33 F0 40 03 02 14 14: sum 1190 + 381 = 1571 = 0x0623.
-    EXPECT_EQ(runCli({QStringLiteral("frame"), QStringLiteral("live"), path, QStringLiteral("2"), QStringLiteral("start")}),
+    EXPECT_EQ(runCli({QStringLiteral("frame"), QStringLiteral("live"), path, QStringLiteral("2"), QStringLiteral("start")}).out.trimmed(),
               QStringLiteral("A3 BA 20 C8 28 28 FF FF 33 F0 40 03 02 14 14 06 23"));
     // Segment 3, the last: normalization sets the soft-off bits and the last-segment
     // bit (SoftFlags 148), the live frame clears them again (148 AND 0x6B = 0);
     // "Dual B B" is dropped.
     // d = C8 28 28 FF FF 33 F0 00 03 00 14 14: sum 1124 + 381 = 1505 = 0x05E1.
-    EXPECT_EQ(runCli({QStringLiteral("frame"), QStringLiteral("live"), path, QStringLiteral("3"), QStringLiteral("finish")}),
+    EXPECT_EQ(runCli({QStringLiteral("frame"), QStringLiteral("live"), path, QStringLiteral("3"), QStringLiteral("finish")}).out.trimmed(),
               QStringLiteral("A3 BA 20 C8 28 28 FF FF 33 F0 00 03 00 14 14 05 E1"));
     // Run Session at segment 1: the normalized record (soft on: SoftFlags 64 | 40 = 104)
     // with the run marker (ModeFlags 1 | 128 = 129).
     // d = C8 28 28 FF FF 33 F0 68 03 81 14 14: sum 1357 + 163 + 186 + 44 = 1750 = 0x06D6.
-    EXPECT_EQ(runCli({QStringLiteral("frame"), QStringLiteral("run"), path, QStringLiteral("1")}),
+    EXPECT_EQ(runCli({QStringLiteral("frame"), QStringLiteral("run"), path, QStringLiteral("1")}).out.trimmed(),
               QStringLiteral("A3 BA 2C C8 28 28 FF FF 33 F0 68 03 81 14 14 06 D6"));
 
-    int exitCode = 0;
-    runCli({QStringLiteral("frame"), QStringLiteral("run"), path, QStringLiteral("4")}, &exitCode);
-    EXPECT_EQ(exitCode, 1);
-    runCli({QStringLiteral("frame"), QStringLiteral("live"), path, QStringLiteral("x"), QStringLiteral("start")}, &exitCode);
-    EXPECT_EQ(exitCode, 2);
+    EXPECT_EQ(runCli({QStringLiteral("frame"), QStringLiteral("run"), path, QStringLiteral("4")}).exitCode, 1);
+    EXPECT_EQ(runCli({QStringLiteral("frame"), QStringLiteral("live"), path, QStringLiteral("x"), QStringLiteral("start")}).exitCode, 2);
 }

@@ -1,9 +1,9 @@
 // Sound tables made and sent by `corvane sound` arrive in the memory image of
 // `corvane sim --dump` at CE00, one after the other.
 #include "sound/soundfile.h"
+#include "support/clirun.h"
 #include "support/testworkspace.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -14,35 +14,6 @@ using namespace corvane::test;
 namespace {
 
 const QString kCli = QStringLiteral(CORVANE_CLI);
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    QProcess process;
-    process.start(kCli, args);
-    process.waitForFinished(60000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(process.readAllStandardError()).trimmed()};
-}
-
-QStringList readLines(QProcess& process, int count, int timeoutMs)
-{
-    QStringList lines;
-    QElapsedTimer timer;
-    timer.start();
-    while (lines.size() < count && timer.elapsed() < timeoutMs) {
-        if (!process.canReadLine())
-            process.waitForReadyRead(100);
-        while (process.canReadLine() && lines.size() < count)
-            lines << QString::fromUtf8(process.readLine()).trimmed();
-    }
-    return lines;
-}
 
 } // namespace
 

@@ -2,9 +2,9 @@
 // --dump` at their addresses, byte for byte; `corvane include` writes the same
 // layout as text; the refusals of both commands.
 #include "session/segmentrecord.h"
+#include "support/clirun.h"
 #include "support/testworkspace.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,34 +16,8 @@ namespace {
 
 const QString kCli = QStringLiteral(CORVANE_CLI);
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList& args)
-{
-    QProcess process;
-    process.start(kCli, args);
-    process.waitForFinished(120000);
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(process.readAllStandardError()).trimmed()};
-}
-
-QStringList readLines(QProcess& process, int count, int timeoutMs)
-{
-    QStringList lines;
-    QElapsedTimer timer;
-    timer.start();
-    while (lines.size() < count && timer.elapsed() < timeoutMs) {
-        if (!process.canReadLine())
-            process.waitForReadyRead(100);
-        while (process.canReadLine() && lines.size() < count)
-            lines << QString::fromUtf8(process.readLine()).trimmed();
-    }
-    return lines;
-}
+// An upload to the simulated unit goes frame by frame at the unit's pace.
+const CliOptions kPacedUpload{.timeoutMs = 120000};
 
 QByteArray word(int value)
 {
@@ -108,18 +82,21 @@ TEST_F(AlbumOnDisk, PrimaryUtilityAndEraseLandInTheUnitsMemory)
     const QString port = QStringLiteral("2=") + first.front();
 
     const CliRun primary = runCli({QStringLiteral("upload"), album, QStringLiteral("--area"), QStringLiteral("primary"),
-                                   QStringLiteral("--port"), port});
+                                   QStringLiteral("--port"), port},
+                                  kPacedUpload);
     ASSERT_EQ(primary.exitCode, 0) << primary.err.toStdString();
     EXPECT_TRUE(primary.err.contains(QStringLiteral("gone.KR2 was not found"))) << primary.err.toStdString();
     EXPECT_TRUE(primary.err.contains(QStringLiteral("Uploading Primary Session Data. 100%"))) << primary.err.toStdString();
     EXPECT_EQ(readLines(sim, 8, 10000), uploadLog(0x8000, 5));
 
     const CliRun utility = runCli({QStringLiteral("upload"), album, QStringLiteral("--area"), QStringLiteral("utility"),
-                                   QStringLiteral("--port"), port});
+                                   QStringLiteral("--port"), port},
+                                  kPacedUpload);
     ASSERT_EQ(utility.exitCode, 0) << utility.err.toStdString();
     EXPECT_EQ(readLines(sim, 9, 10000), uploadLog(0xCC80, 6));
 
-    const CliRun erase = runCli({QStringLiteral("upload"), QStringLiteral("--erase-utility"), QStringLiteral("--port"), port});
+    const CliRun erase = runCli({QStringLiteral("upload"), QStringLiteral("--erase-utility"), QStringLiteral("--port"), port},
+                                kPacedUpload);
     ASSERT_EQ(erase.exitCode, 0) << erase.err.toStdString();
     EXPECT_EQ(readLines(sim, 5, 10000), uploadLog(0xCD80, 2));
 
@@ -141,7 +118,7 @@ TEST_F(AlbumOnDisk, TheUtilityTrailerAndTheFramesOfAnUpload)
     const CliRun frames = runCli({QStringLiteral("upload"), album, QStringLiteral("--area"), QStringLiteral("utility"),
                                   QStringLiteral("--frames")});
     ASSERT_EQ(frames.exitCode, 0) << frames.err.toStdString();
-    const QStringList lines = frames.out.split(u'\n');
+    const QStringList lines = frames.out.trimmed().split(u'\n');
     ASSERT_EQ(lines.size(), 1 + 1 + 6 + 1);
     EXPECT_EQ(lines[0], QStringLiteral("A3 8A 13"));
     EXPECT_EQ(lines[1], QStringLiteral("A3 8A 00 CC 80 02 79"));
@@ -235,7 +212,8 @@ TEST(CodeOnSim, SRecordsConvertedAndUploadedLandAtTheirAddresses)
     sim.start(kCli, {QStringLiteral("sim"), QStringLiteral("--dump"), dump});
     const QStringList first = readLines(sim, 1, 5000);
     ASSERT_EQ(first.size(), 1);
-    const CliRun sent = runCli({QStringLiteral("upload-code"), image, QStringLiteral("--port"), QStringLiteral("2=") + first.front()});
+    const CliRun sent = runCli({QStringLiteral("upload-code"), image, QStringLiteral("--port"), QStringLiteral("2=") + first.front()},
+                               kPacedUpload);
     ASSERT_EQ(sent.exitCode, 0) << sent.err.toStdString();
     // start; two session sections; three code sections and the preferences with the code-area
     // message, the gapped code section as two runs.
