@@ -8,11 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace corvane;
-using corvane::test::CliRun;
-using corvane::test::runCli;
-using corvane::test::runProgram;
-using corvane::test::readFileBytes;
-using corvane::test::writeFileBytes;
+using namespace corvane::test;
 
 namespace {
 

@@ -11,8 +11,7 @@
 #include <csignal>
 
 using namespace corvane;
-using corvane::test::CliRun;
-using corvane::test::runCli;
+using namespace corvane::test;
 
 namespace {
 

@@ -10,8 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace corvane;
-using corvane::test::CliRun;
-using corvane::test::runCli;
+using namespace corvane::test;
 
 namespace {
 
