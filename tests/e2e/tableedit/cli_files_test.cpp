@@ -238,8 +238,9 @@ TEST_F(CliFilesTest, EveryCommandRefusesWhatTheEditorsOpenRefusesWithTheSameMess
             EXPECT_EQ(run.err.toStdString(), expected.toStdString());
             EXPECT_EQ(QFileInfo::exists(file), c.detail != nullptr);
             EXPECT_EQ(QFileInfo(file).size(), c.length);
-            if (c.detail && c.length < 100000)
+            if (c.detail && c.length < 100000) {
                 EXPECT_EQ(readFileBytes(file).left(c.bytes.size()), c.bytes);
+            }
         }
     }
 }
