@@ -36,7 +36,8 @@ struct EditorWindow {
         const QString path = tw.path(QStringLiteral("bench.KR2"));
         test::writeSession(path, records);
         window->openSessionFile(path);
-        // A window of an everyday size, so that each frame paints a full grid.
+        QCoreApplication::processEvents(); // the window fits the session it opened
+        // Then a window of an everyday size, so that each frame paints a full grid.
         window->resize(1100, 1000);
         QCoreApplication::processEvents();
     }

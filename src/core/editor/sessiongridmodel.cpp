@@ -24,10 +24,11 @@ int SessionGridModel::columnCount(const QModelIndex& parent) const
 
 SessionGridModel::Row SessionGridModel::readRow(int segment) const
 {
-    Row row;
+    Row row; // stays stale when the file cannot be read now (it is being replaced)
     SegmentRecord record;
     if (!m_document.readSegment(segment, record))
         return row;
+    row.stale = false;
     row.cells = gridRowCells(record);
     row.kind = record.kind();
     if (record.isRegular()) {
@@ -38,21 +39,26 @@ SessionGridModel::Row SessionGridModel::readRow(int segment) const
     return row;
 }
 
+const SessionGridModel::Row& SessionGridModel::rowAt(int row) const
+{
+    if (m_rows[row].stale)
+        m_rows[row] = readRow(row + 1);
+    return m_rows[row];
+}
+
 void SessionGridModel::reloadAll()
 {
     const SessionState& session = m_document.state();
     const int count = session.tableShown ? std::max(session.segmentCount, 0) : 0;
     if (count != static_cast<int>(m_rows.size())) {
         beginResetModel();
-        m_rows.clear();
-        for (int n = 1; n <= count; ++n)
-            m_rows.push_back(readRow(n));
+        m_rows.assign(count, Row{});
         m_shown = currentHighlight();
         endResetModel();
         return;
     }
-    for (int n = 1; n <= count; ++n)
-        m_rows[n - 1] = readRow(n);
+    for (Row& row : m_rows)
+        row.stale = true;
     m_shown = currentHighlight();
     emitRowsChanged(0, count - 1);
 }
@@ -61,7 +67,7 @@ void SessionGridModel::reloadRow(int segment)
 {
     if (segment < 1 || segment > static_cast<int>(m_rows.size()))
         return;
-    m_rows[segment - 1] = readRow(segment);
+    m_rows[segment - 1].stale = true;
     emitRowsChanged(segment - 1, segment - 1);
     // A record that changed its kind can move the marker of a biofeedback pair.
     if (segment == m_shown.editor || segment == m_shown.editor - 1)
@@ -76,7 +82,7 @@ SessionGridModel::Highlight SessionGridModel::currentHighlight() const
     if (count == 0)
         return h;
     h.editor = std::clamp(session.segmentInEditor, 1, count);
-    h.marker = markerSegment(h.editor, m_rows[h.editor - 1].kind);
+    h.marker = markerSegment(h.editor, rowAt(h.editor - 1).kind);
     h.selectionStart = session.selectionStart;
     h.selectionFinish = session.selectionFinish;
     h.insertMark = m_editor.insertMarkActive;
@@ -86,17 +92,34 @@ SessionGridModel::Highlight SessionGridModel::currentHighlight() const
 void SessionGridModel::refreshHighlights()
 {
     const Highlight now = currentHighlight();
-    const Highlight& was = m_shown;
-    if (now.editor == was.editor && now.marker == was.marker && now.selectionStart == was.selectionStart
-        && now.selectionFinish == was.selectionFinish && now.insertMark == was.insertMark)
-        return;
-    // Repaint from the first to the last row that looks different now.
-    const int first = std::min({now.editor, was.editor, now.marker, was.marker,
-                                std::max(std::min(now.selectionStart, was.selectionStart), 1)});
-    const int last = std::max({now.editor, was.editor, now.marker, was.marker, now.selectionFinish,
-                               was.selectionFinish});
+    const Highlight was = m_shown;
     m_shown = now;
-    emitRowsChanged(std::max(first, 1) - 1, std::min(last, static_cast<int>(m_rows.size())) - 1);
+    // Only the rows that look different are repainted: moving the editor by
+    // one row must not repaint the whole grid.
+    const auto repaint = [this](int first, int last) {
+        const int count = static_cast<int>(m_rows.size());
+        first = std::max(first, 1);
+        last = std::min(last, count);
+        if (first <= last)
+            emitRowsChanged(first - 1, last - 1);
+    };
+    if (now.editor != was.editor || now.insertMark != was.insertMark) {
+        repaint(was.editor, was.editor);
+        repaint(now.editor, now.editor);
+    }
+    if (now.marker != was.marker) {
+        repaint(was.marker, was.marker);
+        repaint(now.marker, now.marker);
+    }
+    if (now.selectionStart != was.selectionStart || now.selectionFinish != was.selectionFinish) {
+        repaint(std::min(now.selectionStart, was.selectionStart), std::max(now.selectionStart, was.selectionStart));
+        repaint(std::min(now.selectionFinish, was.selectionFinish), std::max(now.selectionFinish, was.selectionFinish));
+        // A range that moved as a whole (no overlap) changes every row between.
+        if (now.selectionStart > was.selectionFinish || was.selectionStart > now.selectionFinish) {
+            repaint(was.selectionStart, was.selectionFinish);
+            repaint(now.selectionStart, now.selectionFinish);
+        }
+    }
 }
 
 void SessionGridModel::setPlayingSegment(int segment)
@@ -120,7 +143,7 @@ void SessionGridModel::emitRowsChanged(int firstRow, int lastRow)
 RowRole SessionGridModel::roleOf(int row) const
 {
     const int segment = row + 1;
-    if (m_rows[row].kind != SegmentKind::Regular)
+    if (rowAt(row).kind != SegmentKind::Regular)
         return RowRole::Special;
     if (segment == m_shown.editor)
         return RowRole::Editor;
@@ -133,7 +156,7 @@ QVariant SessionGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= static_cast<int>(m_rows.size()))
         return {};
-    const Row& row = m_rows[index.row()];
+    const Row& row = rowAt(index.row());
     const int column = index.column();
     const bool regular = row.kind == SegmentKind::Regular;
     switch (role) {
@@ -174,7 +197,7 @@ Qt::ItemFlags SessionGridModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     // Channel 2 frequencies are greyed while neither dual mode uses them.
     const int param = gridParamOfColumn(index.column());
-    if ((param == 3 || param == 8) && !m_rows[index.row()].cells.channel2Enabled)
+    if ((param == 3 || param == 8) && !rowAt(index.row()).cells.channel2Enabled)
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled;
 }

@@ -66,6 +66,7 @@ public:
 
 private:
     struct Row {
+        bool stale = true; // read from the file when next shown
         GridRowCells cells;
         SegmentKind kind = SegmentKind::Regular;
         std::array<bool, kOptionCount> options{};
@@ -82,13 +83,17 @@ private:
     void reloadAll();
     void reloadRow(int segment);
     Row readRow(int segment) const;
+    // Row `row` (0-based) as the file holds it now.
+    const Row& rowAt(int row) const;
     Highlight currentHighlight() const;
     RowRole roleOf(int row) const;
     void emitRowsChanged(int firstRow, int lastRow);
 
     SessionDocument& m_document;
     const EditorState& m_editor;
-    std::vector<Row> m_rows;
+    // Rows are read lazily: a write over 500 segments only marks them, and
+    // the rows a view paints are read then.
+    mutable std::vector<Row> m_rows;
     Highlight m_shown;
     int m_playing = 0;
 };
