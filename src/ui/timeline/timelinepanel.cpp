@@ -29,11 +29,13 @@ TimelinePanel::TimelinePanel(QWidget* parent) : QFrame(parent)
     layout->addWidget(m_summary);
     m_findings = new QListWidget(this);
     m_findings->setObjectName(QStringLiteral("lstSessionChecks"));
-    // Four findings in view; a long line ends in "..." and its tool tip holds all of it.
+    // Four findings in view, two on a crowded screen; a long line ends in "..."
+    // and its tool tip holds all of it.
     const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize);
     m_findings->setIconSize(QSize(icon, icon));
     const int row = std::max(m_findings->fontMetrics().height(), icon) + 4;
-    m_findings->setFixedHeight(row * 4 + 2 * m_findings->frameWidth());
+    m_findings->setMaximumHeight(row * 4 + 2 * m_findings->frameWidth());
+    m_findings->setMinimumHeight(row * 2 + 2 * m_findings->frameWidth());
     m_findings->setUniformItemSizes(true);
     m_findings->setTextElideMode(Qt::ElideRight);
     m_findings->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -35,7 +35,7 @@ TimelineView::TimelineView(QWidget* parent) : QWidget(parent)
 }
 
 QSize TimelineView::sizeHint() const { return {560, 200}; }
-QSize TimelineView::minimumSizeHint() const { return {240, 130}; }
+QSize TimelineView::minimumSizeHint() const { return {240, 100}; }
 
 TimelineGeometry TimelineView::timelineGeometry() const { return TimelineGeometry(QSizeF(size()), m_window); }
 
