@@ -27,6 +27,7 @@ void undoRedoLoop(benchmark::State& state, HistoryWindow& w)
         else
             w.history->stack().undo();
         undone = !undone;
+        HistoryWindow::nextFrame();
     }
 }
 
@@ -64,6 +65,7 @@ void BM_ValueChangeRecordedAndGridRedrawn500(benchmark::State& state)
     for (auto _ : state) {
         value = value == 100 ? 110 : 100;
         slider->setValue(value); // field, record stored, undo step, grid and totals redrawn
+        HistoryWindow::nextFrame();
     }
     if (w.history->stack().count() != 1)
         state.SkipWithError("a run of changes on one field should be one step");
