@@ -92,7 +92,7 @@ private:
 QString widestText(int column)
 {
     if (column >= kGridFirstOptionColumn)
-        return QStringLiteral("\u2713M");
+        return QStringLiteral("M"); // a tick, a heading letter or a table number
     switch (gridParamOfColumn(column)) {
     case 0: return QStringLiteral("0000");
     case 11: return QStringLiteral("00:00.00");
@@ -158,9 +158,8 @@ int GridView::naturalColumnWidth(int column) const
 {
     QFont bold = font();
     bold.setBold(true);
-    const int padding = column >= kGridFirstOptionColumn ? 4 : 10;
-    return QFontMetrics(bold).horizontalAdvance(widestText(column)) / (column >= kGridFirstOptionColumn ? 2 : 1)
-           + padding;
+    const int padding = column >= kGridFirstOptionColumn ? 5 : 10;
+    return QFontMetrics(bold).horizontalAdvance(widestText(column)) + padding;
 }
 
 int GridView::naturalWidth() const
@@ -492,9 +491,20 @@ QString GridPanel::cellText(int row, int column) const
 void GridPanel::setSliderShown(bool shown)
 {
     m_slider->setVisible(shown);
+    placeTypedSegment();
+}
+
+void GridPanel::placeTypedSegment()
+{
     // The entry box stands over the top of the grid, left of the slider.
     const QPoint at = m_sliderColumn->mapTo(this, QPoint(0, 0));
     m_typed->move(std::max(at.x() - m_typed->width() - 2, 0), at.y());
+}
+
+void GridPanel::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeTypedSegment();
 }
 
 void GridPanel::setSetAllActive(int param)

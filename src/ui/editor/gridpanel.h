@@ -117,9 +117,9 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    friend class GridView;
     struct HeaderItem {
         QWidget* widget;
         int firstColumn; // model columns; the item spans them in the view
@@ -130,6 +130,7 @@ private:
     void buildTotals();
     QLabel* addHeading(const QString& text, int firstColumn, int lastColumn, int line);
     void placeHeader();
+    void placeTypedSegment();
     int headerLineHeight() const;
 
     SessionGridModel* m_model = nullptr;
