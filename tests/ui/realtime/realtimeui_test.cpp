@@ -227,7 +227,9 @@ TEST_F(RealtimeTest, RunCommandsHaveShortcutsInTheMenuAndEscapeCancelsARun)
     EXPECT_FALSE(playing(1));
     EXPECT_FALSE(playing(3));
 
-    QTest::keyClick(window.get(), Qt::Key_Escape);
+    // Escape reaches the run even from the grid, which has its own use for it.
+    grid()->grid()->setFocus();
+    QTest::keyClick(grid()->grid(), Qt::Key_Escape);
     EXPECT_FALSE(tw->session.segmentRunActive);
     EXPECT_FALSE(playing(2)) << "no mark once the run is cancelled";
     EXPECT_FALSE(window->progressPanel()->isVisible());
