@@ -35,9 +35,8 @@ int openSession(const QString& path, const QString& segText, std::vector<Segment
         printError({}, QStringLiteral("SEG must be a segment number, not \"%1\".").arg(segText));
         return ExitUsage;
     }
-    if (!loadWellFormedSession(path, records))
+    if (!loadSessionAsOpened(path, records))
         return ExitFailed;
-    normalizeRecords(records);
     const int segmentCount = static_cast<int>(records.size());
     if (seg < 1 || seg > segmentCount) {
         printError({}, QStringLiteral("The session has segments 1 to %1; there is no segment %2.").arg(segmentCount).arg(seg));

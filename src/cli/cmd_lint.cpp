@@ -6,7 +6,6 @@
 #include "clicommand.h"
 #include "sessionio.h"
 
-#include "session/sessionbuilder.h"
 #include "timeline/sessionlint.h"
 
 #include <QJsonArray>
@@ -53,10 +52,8 @@ int runLint(const QStringList& args)
 
     const QString path = parser.positionalArguments().constFirst();
     std::vector<SegmentRecord> records;
-    if (!loadWellFormedSession(path, records))
+    if (!loadSessionAsOpened(path, records)) // checked as the editor shows it
         return ExitFailed;
-    // Checked as the editor shows it after opening: durations from fresh device bytes.
-    normalizeRecords(records);
     const std::vector<LintFinding> findings = SessionLint::check(records);
     if (format == QStringLiteral("json")) {
         QTextStream(stdout) << QString::fromUtf8(findingsJson(path, findings));

@@ -6,7 +6,6 @@
 #include "sessionio.h"
 
 #include "session/atomicfile.h"
-#include "session/sessionbuilder.h"
 #include "ui/timeline/painter/sensoroverlay.h"
 #include "ui/timeline/painter/timelinepainter.h"
 
@@ -89,10 +88,8 @@ int runPlot(const QStringList& args)
         return ExitUsage;
 
     std::vector<SegmentRecord> records;
-    if (!loadWellFormedSession(parser.positionalArguments().constFirst(), records))
+    if (!loadSessionAsOpened(parser.positionalArguments().constFirst(), records))
         return ExitFailed;
-    // The graph shows the session as opening makes it: durations from fresh device bytes.
-    normalizeRecords(records);
 
     const Timeline timeline = buildTimeline(records);
     QImage image = ui::renderTimelineImage(timeline, QSize(width, height));

@@ -6,7 +6,6 @@
 
 #include "print/fontfit.h"
 #include "session/atomicfile.h"
-#include "session/sessionbuilder.h"
 #include "ui/print/painter/sessionpdf.h"
 
 #include <QFileInfo>
@@ -49,10 +48,8 @@ int runPrint(const QStringList& args)
 
     const QString path = parser.positionalArguments().constFirst();
     std::vector<SegmentRecord> records;
-    if (!loadWellFormedSession(path, records))
+    if (!loadSessionAsOpened(path, records)) // the editor prints the session as opened
         return ExitFailed;
-    // The editor prints the session as opening made it: renumbered and re-encoded.
-    normalizeRecords(records);
 
     PrintFontSettings font{QGuiApplication::font().family(), 10, parser.isSet(QStringLiteral("bold")),
                            parser.isSet(QStringLiteral("italic"))};

@@ -1,6 +1,7 @@
 #include "sessionio.h"
 
 #include "clicommand.h"
+#include "session/sessionbuilder.h"
 #include "session/sessiondocument.h"
 #include "session/sessionfile.h"
 #include "session/sessionvalidation.h"
@@ -18,6 +19,14 @@ bool loadWellFormedSession(const QString& path, std::vector<SegmentRecord>& reco
         return false;
     }
     records = std::move(checked.records);
+    return true;
+}
+
+bool loadSessionAsOpened(const QString& path, std::vector<SegmentRecord>& records)
+{
+    if (!loadWellFormedSession(path, records))
+        return false;
+    normalizeRecords(records);
     return true;
 }
 
