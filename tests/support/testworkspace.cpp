@@ -46,6 +46,14 @@ SegmentRecord regularSegment(int n)
     return r;
 }
 
+std::vector<SegmentRecord> regularSegments(int count)
+{
+    std::vector<SegmentRecord> records;
+    for (int n = 1; n <= count; ++n)
+        records.push_back(regularSegment(n));
+    return records;
+}
+
 SegmentRecord specialSegment(SegmentKind kind, int n)
 {
     SegmentRecord r = defaultSegment();

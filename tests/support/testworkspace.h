@@ -34,6 +34,8 @@ void writeFileBytes(const QString& path, const QByteArray& bytes);
 void writeSession(const QString& path, const std::vector<SegmentRecord>& records);
 std::vector<SegmentRecord> readSession(const QString& path);
 SegmentRecord regularSegment(int n = 1);
+// Regular segments numbered 1..count.
+std::vector<SegmentRecord> regularSegments(int count);
 SegmentRecord specialSegment(SegmentKind kind, int n = 1);
 
 } // namespace corvane::test

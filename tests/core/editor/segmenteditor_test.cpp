@@ -20,13 +20,6 @@ protected:
         ASSERT_TRUE(tw->document.openChosenFile(path));
         tw->session.sessionModified = false;
     }
-    std::vector<SegmentRecord> regulars(int count)
-    {
-        std::vector<SegmentRecord> records;
-        for (int i = 1; i <= count; ++i)
-            records.push_back(regularSegment(i));
-        return records;
-    }
     SegmentRecord stored(int n) { return readSession(path).at(n - 1); }
 };
 
@@ -34,7 +27,7 @@ protected:
 
 TEST_F(SegmentEditorTest, LoadShowsTheRecordAndItsOptions)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     SegmentEditor editor(tw->document, tw->editor);
     editor.loadSegment(2);
     const EditorFields& f = editor.fields();
@@ -52,7 +45,7 @@ TEST_F(SegmentEditorTest, LoadShowsTheRecordAndItsOptions)
 
 TEST_F(SegmentEditorTest, CommitWithoutChangesWritesNothingAndKeepsTheSessionUnmodified)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     const QByteArray before = readFileBytes(path);
     SegmentEditor editor(tw->document, tw->editor);
     editor.loadSegment(3);
@@ -63,7 +56,7 @@ TEST_F(SegmentEditorTest, CommitWithoutChangesWritesNothingAndKeepsTheSessionUnm
 
 TEST_F(SegmentEditorTest, CommitStoresValuesAndTheEditorEncoding)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     SegmentEditor editor(tw->document, tw->editor);
     editor.loadSegment(2);
     editor.fields().text[1] = QStringLiteral("8.3");
@@ -87,7 +80,7 @@ TEST_F(SegmentEditorTest, CommitStoresValuesAndTheEditorEncoding)
 
 TEST_F(SegmentEditorTest, CommitLeavesSpecialRecordsAlone)
 {
-    auto records = regulars(3);
+    auto records = regularSegments(3);
     records[1] = specialSegment(SegmentKind::Supplemental, 2);
     open(records);
     const QByteArray before = readFileBytes(path);
@@ -100,7 +93,7 @@ TEST_F(SegmentEditorTest, CommitLeavesSpecialRecordsAlone)
 
 TEST_F(SegmentEditorTest, ApplyToSelectionSkipsABiofeedbackPair)
 {
-    auto records = regulars(6);
+    auto records = regularSegments(6);
     records[2] = specialSegment(SegmentKind::Biofeedback1, 3);
     records[3] = specialSegment(SegmentKind::Biofeedback2, 4);
     open(records);
@@ -124,7 +117,7 @@ TEST_F(SegmentEditorTest, ApplyToSelectionSkipsABiofeedbackPair)
 
 TEST_F(SegmentEditorTest, ApplyToSelectionClampsTheRangeAndStoresTimes)
 {
-    open(regulars(4));
+    open(regularSegments(4));
     tw->session.selectionStart = 3;
     tw->session.selectionFinish = 9;
     tw->editor.currentParam = kTimeParam;
@@ -140,7 +133,7 @@ TEST_F(SegmentEditorTest, ApplyToSelectionClampsTheRangeAndStoresTimes)
 
 TEST_F(SegmentEditorTest, SoftOffClearedOverTheWholeSessionStaysOnTheLastSegment)
 {
-    open(regulars(10));
+    open(regularSegments(10));
     tw->session.selectionStart = 1;
     tw->session.selectionFinish = 10;
     SegmentEditor editor(tw->document, tw->editor);
@@ -160,7 +153,7 @@ TEST_F(SegmentEditorTest, SoftOffClearedOverTheWholeSessionStaysOnTheLastSegment
 
 TEST_F(SegmentEditorTest, SoundTableOverTheSelection)
 {
-    auto records = regulars(4);
+    auto records = regularSegments(4);
     records[2] = specialSegment(SegmentKind::Supplemental, 3);
     open(records);
     tw->session.selectionStart = 2;
@@ -206,7 +199,7 @@ TEST(EditorFields, EnablingRules)
 
 TEST_F(SegmentEditorTest, AValueChangeIsStoredAndEncodedOnceAsTheSliderValueSays)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     tw->session.segmentInEditor = 2;
     SegmentEditor editor(tw->document, tw->editor);
     editor.loadSegment(2);

@@ -20,13 +20,6 @@ protected:
         writeSession(path, records);
         ASSERT_TRUE(tw->document.openChosenFile(path));
     }
-    static std::vector<SegmentRecord> regulars(int count)
-    {
-        std::vector<SegmentRecord> records;
-        for (int i = 1; i <= count; ++i)
-            records.push_back(regularSegment(i));
-        return records;
-    }
     static QString text(const SessionGridModel& m, int segment, int param)
     {
         return m.index(segment - 1, gridColumnOfParam(param)).data().toString();
@@ -45,7 +38,7 @@ protected:
 
 TEST_F(SessionGridModelTest, ColumnsReadNumberTimeThenEachValuesStartAndFinish)
 {
-    auto records = regulars(2);
+    auto records = regularSegments(2);
     records[1].Ch1FreqStart = 7.83f;
     records[1].PitchFinish = 321;
     open(records);
@@ -63,7 +56,7 @@ TEST_F(SessionGridModelTest, ColumnsReadNumberTimeThenEachValuesStartAndFinish)
 
 TEST_F(SessionGridModelTest, FollowsWritesAndStructuralChangesWithoutBeingTold)
 {
-    open(regulars(5));
+    open(regularSegments(5));
     SessionGridModel model(tw->document, tw->editor);
     std::vector<int> changedRows;
     int resets = 0;
@@ -82,7 +75,7 @@ TEST_F(SessionGridModelTest, FollowsWritesAndStructuralChangesWithoutBeingTold)
     EXPECT_EQ(changedRows.front(), 2);
 
     // The file replaced by a shorter one (as a cut does) and reopened.
-    writeSession(path, regulars(3));
+    writeSession(path, regularSegments(3));
     ASSERT_TRUE(tw->document.reopenAfterReplace());
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(model.rowCount(), 3);
@@ -92,7 +85,7 @@ TEST_F(SessionGridModelTest, FollowsWritesAndStructuralChangesWithoutBeingTold)
 
 TEST_F(SessionGridModelTest, RolesFollowTheEditorTheSelectionAndTheBiofeedbackPair)
 {
-    auto records = regulars(6);
+    auto records = regularSegments(6);
     records[3] = specialSegment(SegmentKind::Biofeedback1, 4);
     records[4] = specialSegment(SegmentKind::Biofeedback2, 5);
     open(records);

@@ -12,6 +12,7 @@
 using namespace corvane;
 using corvane::test::RecordingSurface;
 using corvane::test::regularSegment;
+using corvane::test::regularSegments;
 using corvane::test::ScriptedPrompt;
 using corvane::test::specialSegment;
 
@@ -21,14 +22,6 @@ constexpr double kChar = 4.5;      // width of a character at the fitted 9 point
 constexpr double kLine = 10.8;     // row pitch
 const double kColumn2 = 3 * kChar; // segment numbers
 const double kColumn3 = 7 * kChar; // times and sensors
-
-std::vector<SegmentRecord> regularSession(int count)
-{
-    std::vector<SegmentRecord> records;
-    for (int n = 1; n <= count; ++n)
-        records.push_back(regularSegment(n));
-    return records;
-}
 
 void renumber(std::vector<SegmentRecord>& records)
 {
@@ -72,7 +65,7 @@ int countRows(const QList<QStringList>& rows, const QStringList& row)
 
 TEST(SessionPrint, OnePageOfRegularSegmentsHasTheHeaderAndTheHeadingsOnce)
 {
-    const Printed p(regularSession(3));
+    const Printed p(regularSegments(3));
     ASSERT_EQ(p.result, PrintResult::Printed);
     EXPECT_EQ(p.surface.page, 1);
     EXPECT_EQ(p.surface.endCount, 1);
@@ -96,7 +89,7 @@ TEST(SessionPrint, OnePageOfRegularSegmentsHasTheHeaderAndTheHeadingsOnce)
 TEST(SessionPrint, RowsFillEachPageAndEveryNewPageStartsWithTheRegularHeadings)
 {
     const int count = 150;
-    const Printed p(regularSession(count));
+    const Printed p(regularSegments(count));
     ASSERT_EQ(p.result, PrintResult::Printed);
     ASSERT_GE(p.surface.page, 3);
     const double lastTop = 720 - 1.1 * kLine; // a row may start no lower than this
@@ -129,7 +122,7 @@ TEST(SessionPrint, RowsFillEachPageAndEveryNewPageStartsWithTheRegularHeadings)
 
 TEST(SessionPrint, BandsOfEightRowsAreRuled)
 {
-    const Printed p(regularSession(20));
+    const Printed p(regularSegments(20));
     // Boxes round the header, the headings, then 8 + 8 + 4 data rows; each box
     // starts on the line that ends the one before.
     std::set<double> rules;
@@ -152,7 +145,7 @@ TEST(SessionPrint, BandsOfEightRowsAreRuled)
 
 TEST(SessionPrint, ABiofeedbackPairAndASupplementalSegmentPrintAsBlocksWithTheirOwnHeadings)
 {
-    std::vector<SegmentRecord> records = regularSession(2);
+    std::vector<SegmentRecord> records = regularSegments(2);
     records.push_back(specialSegment(SegmentKind::Biofeedback1));
     records.push_back(specialSegment(SegmentKind::Biofeedback2));
     records.push_back(regularSegment());
@@ -180,7 +173,7 @@ TEST(SessionPrint, ABiofeedbackPairAndASupplementalSegmentPrintAsBlocksWithTheir
 
 TEST(SessionPrint, ATextMayUseTheBlankCellsAfterItAndIsSqueezedBeyondThem)
 {
-    std::vector<SegmentRecord> records = regularSession(1);
+    std::vector<SegmentRecord> records = regularSegments(1);
     records.push_back(specialSegment(SegmentKind::Biofeedback1));
     records.push_back(specialSegment(SegmentKind::Biofeedback2));
     records.push_back(regularSegment());
@@ -214,7 +207,7 @@ TEST(SessionPrint, ABlockIsNeverSplitOverTwoPages)
     // so that each in turn meets the page end.
     int blocksMoved = 0;
     for (int before = 50; before <= 62; ++before) {
-        std::vector<SegmentRecord> records = regularSession(before);
+        std::vector<SegmentRecord> records = regularSegments(before);
         records.push_back(specialSegment(SegmentKind::Biofeedback1));
         records.push_back(specialSegment(SegmentKind::Biofeedback2));
         records.push_back(regularSegment());
@@ -243,7 +236,7 @@ TEST(SessionPrint, ABlockIsNeverSplitOverTwoPages)
 
 TEST(SessionPrint, ARecordOfAPairWithoutItsPartnerPrintsItsNumberAndTag)
 {
-    std::vector<SegmentRecord> records = regularSession(1);
+    std::vector<SegmentRecord> records = regularSegments(1);
     records.push_back(specialSegment(SegmentKind::Biofeedback2));
     records.push_back(specialSegment(SegmentKind::Biofeedback1));
     renumber(records);
@@ -263,7 +256,7 @@ TEST(SessionPrint, AFailureShowsPrintingErrorAndCancelsTheJob)
         RecordingSurface surface;
         surface.failAtText(c.failingText, QStringLiteral("The printer is out of paper."));
         ScriptedPrompt prompt;
-        EXPECT_EQ(printSession(surface, prompt, {QStringLiteral("Relax.KR2"), regularSession(5)}), PrintResult::Failed);
+        EXPECT_EQ(printSession(surface, prompt, {QStringLiteral("Relax.KR2"), regularSegments(5)}), PrintResult::Failed);
         ASSERT_EQ(prompt.messages.size(), 1u);
         EXPECT_EQ(prompt.last().title, QStringLiteral("Printing Error"));
         EXPECT_EQ(prompt.last().text, QStringLiteral("The printer is out of paper."));
@@ -277,7 +270,7 @@ TEST(SessionPrint, AFontThatCanNotBeUsedPrintsNothing)
     RecordingSurface surface;
     surface.setFontName(QStringLiteral("Fixed Bitmap"));
     ScriptedPrompt prompt;
-    EXPECT_EQ(printSession(surface, prompt, {QStringLiteral("Relax.KR2"), regularSession(5)}), PrintResult::FontRefused);
+    EXPECT_EQ(printSession(surface, prompt, {QStringLiteral("Relax.KR2"), regularSegments(5)}), PrintResult::FontRefused);
     ASSERT_EQ(prompt.messages.size(), 1u);
     EXPECT_EQ(prompt.last().text, QStringLiteral("Font name <Fixed Bitmap> can not be used\r\nPlease select another."));
     EXPECT_TRUE(surface.texts.isEmpty());
@@ -286,7 +279,7 @@ TEST(SessionPrint, AFontThatCanNotBeUsedPrintsNothing)
 
 TEST(SessionPrint, APageTooShortForTwoRowsStillEnds)
 {
-    const Printed p(regularSession(4), 12);
+    const Printed p(regularSegments(4), 12);
     ASSERT_EQ(p.result, PrintResult::Printed);
     QStringList numbers;
     for (const QString& text : p.surface.textsAt(kColumn2)) {

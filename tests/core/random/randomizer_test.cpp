@@ -12,6 +12,7 @@ namespace {
 using test::readFileBytes;
 using test::readSession;
 using test::regularSegment;
+using test::regularSegments;
 using test::specialSegment;
 using test::TestWorkspace;
 using test::writeSession;
@@ -39,14 +40,6 @@ protected:
     QString path;
     RandomPrefs prefs = defaultRandomPrefs();
 };
-
-std::vector<SegmentRecord> regulars(int count)
-{
-    std::vector<SegmentRecord> out;
-    for (int n = 1; n <= count; ++n)
-        out.push_back(regularSegment(n));
-    return out;
-}
 
 TEST(RandomRounding, EachParameterRoundsByItsRule)
 {
@@ -80,7 +73,7 @@ TEST(RandomRounding, DurationsEndOnWholeOrHalfSeconds)
 
 TEST_F(RandomizeFixture, DrawsStartThenFinishForEachParameterThenTheDuration)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     const std::vector<SegmentRecord> before = records();
     select(2, 2);
     script({0.5, 0.296875,  // ch1 frequency: 12.0, 8.75 -> 8.7
@@ -131,7 +124,7 @@ TEST_F(RandomizeFixture, SpecialSegmentsAreLeftAloneAndDrawNothing)
 
 TEST_F(RandomizeFixture, WithEverythingDisabledRecordsAreRewrittenUnchanged)
 {
-    open(regulars(4));
+    open(regularSegments(4));
     const QByteArray before = readFileBytes(path);
     for (int k = 0; k < kRandomParamCount; ++k)
         prefs.setLimits(k, false, prefs.shownMaximum(k), prefs.shownMinimum(k));
@@ -145,7 +138,7 @@ TEST_F(RandomizeFixture, WithEverythingDisabledRecordsAreRewrittenUnchanged)
 
 TEST_F(RandomizeFixture, DefaultPreferencesStayInsideTheirRangesAndSteps)
 {
-    open(regulars(200));
+    open(regularSegments(200));
     select(1, 200);
     // The ends of the generator's range and values in between, over and over.
     tw.uniform.values.clear();
@@ -178,7 +171,7 @@ TEST_F(RandomizeFixture, DefaultPreferencesStayInsideTheirRangesAndSteps)
 
 TEST_F(RandomizeFixture, EqualLimitsGiveExactlyThatValue)
 {
-    open(regulars(1));
+    open(regularSegments(1));
     prefs.setLimits(0, true, 7.3f, 7.3f);
     prefs.setLimits(1, true, 9.0f, 9.0f);
     prefs.setLimits(2, true, 50.0f, 50.0f);
@@ -209,7 +202,7 @@ TEST(RandomizeTable, DurationDrawsRoundToHalfSeconds)
     const Case cases[] = {{0.2, "0:20.0"}, {0.206, "0:20.0"}, {0.21, "0:20.5"}, {0.218, "0:20.5"}, {1.0 - 1e-12, "1:00.0"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        std::vector<SegmentRecord> table = regulars(1);
+        std::vector<SegmentRecord> table = regularSegments(1);
         RandomPrefs onlyTime = defaultRandomPrefs();
         for (int k = 0; k < kRandomParamCount; ++k)
             onlyTime.setLimits(k, false, 1.0f, 1.0f);
@@ -222,7 +215,7 @@ TEST(RandomizeTable, DurationDrawsRoundToHalfSeconds)
 
 TEST_F(RandomizeFixture, WithoutJumpsEachStartFollowsThePreviousFinish)
 {
-    std::vector<SegmentRecord> session = regulars(5);
+    std::vector<SegmentRecord> session = regularSegments(5);
     session[0].Ch1FreqFinish = 6.5f;
     session[0].Ch1BriteFinish = 3;
     session[0].PitchFinish = 220;
@@ -255,7 +248,7 @@ TEST_F(RandomizeFixture, WithoutJumpsEachStartFollowsThePreviousFinish)
 
 TEST_F(RandomizeFixture, WithoutJumpsTheFirstSegmentOfTheSessionDrawsItsStart)
 {
-    open(regulars(2));
+    open(regularSegments(2));
     prefs.RndOptions = 0;
     for (int k = 1; k < kRandomParamCount; ++k)
         prefs.setLimits(k, false, 1.0f, 1.0f);
@@ -269,7 +262,7 @@ TEST_F(RandomizeFixture, WithoutJumpsTheFirstSegmentOfTheSessionDrawsItsStart)
 
 TEST_F(RandomizeFixture, CheckedOptionsDrawTheirFlagsAfterTheDuration)
 {
-    std::vector<SegmentRecord> session = regulars(1);
+    std::vector<SegmentRecord> session = regularSegments(1);
     session[0].ActiveFlags = kActiveLights | kActiveSound | kActiveSync; // sync on, sound mod off
     session[0].ModeFlags = 0;
     session[0].SoftFlags |= kSoftBinauralBeat;
@@ -291,7 +284,7 @@ TEST_F(RandomizeFixture, CheckedOptionsDrawTheirFlagsAfterTheDuration)
 
 TEST_F(RandomizeFixture, ClearedOptionsLeaveTheFlagsAsTheyAre)
 {
-    std::vector<SegmentRecord> session = regulars(1);
+    std::vector<SegmentRecord> session = regularSegments(1);
     session[0].ActiveFlags = kActiveLights | kActiveSound | kActiveSync | kActiveSoundMod;
     open(session);
     const SegmentRecord before = records()[0];
@@ -320,7 +313,7 @@ TEST(RandomizeTable, DamagedLimitsNeverLeaveTheEditorsRanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<SegmentRecord> table = regulars(1);
+        std::vector<SegmentRecord> table = regularSegments(1);
         RandomPrefs damaged = defaultRandomPrefs();
         damaged.RndLimits[c.limit] = c.value;
         damaged.setTimeTexts(QStringLiteral("99999:00"), QStringLiteral("-5:00"));
@@ -338,7 +331,7 @@ TEST(RandomizeTable, DamagedLimitsNeverLeaveTheEditorsRanges)
         EXPECT_GE(durationTenths(s.segTimeText()), 5.0f);
     }
     // A parameter whose maximum is not a number does not take part.
-    std::vector<SegmentRecord> table = regulars(1);
+    std::vector<SegmentRecord> table = regularSegments(1);
     RandomPrefs damaged = defaultRandomPrefs();
     damaged.RndLimits[0] = std::nanf("");
     test::ScriptedUniformSource uniform;

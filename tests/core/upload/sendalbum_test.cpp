@@ -32,11 +32,8 @@ protected:
 
     QString session(const QString& name, int segments)
     {
-        std::vector<SegmentRecord> records;
-        for (int n = 1; n <= segments; ++n)
-            records.push_back(regularSegment(n));
         const QString path = tw.path(name);
-        writeSession(path, records);
+        writeSession(path, regularSegments(segments));
         return path;
     }
 

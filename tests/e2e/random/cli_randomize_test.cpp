@@ -25,9 +25,7 @@ protected:
     // Regular segments around a biofeedback pair at 3-4 and a supplemental segment at 6.
     void prepare()
     {
-        std::vector<SegmentRecord> table;
-        for (int n = 1; n <= 8; ++n)
-            table.push_back(regularSegment(n));
+        std::vector<SegmentRecord> table = regularSegments(8);
         table[2] = specialSegment(SegmentKind::Biofeedback1, 3);
         table[3] = specialSegment(SegmentKind::Biofeedback2, 4);
         table[5] = specialSegment(SegmentKind::Supplemental, 6);

@@ -69,11 +69,8 @@ protected:
         ui::installLinkUi(*window);
         realtime = ui::installRealtimeUi(*window, *editor, nullptr);
         window->show();
-        std::vector<SegmentRecord> records;
-        for (int n = 1; n <= 60; ++n)
-            records.push_back(regularSegment(n));
         const QString path = tw.path(QStringLiteral("live.KR2"));
-        writeSession(path, records);
+        writeSession(path, regularSegments(60));
         window->openSessionFile(path);
     }
     void TearDown() override

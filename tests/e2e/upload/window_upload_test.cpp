@@ -59,11 +59,8 @@ protected:
 
     QString writeSessionFile(const QString& name, int records)
     {
-        std::vector<SegmentRecord> table;
-        for (int n = 1; n <= records; ++n)
-            table.push_back(regularSegment(n));
         const QString path = QDir(sessions()).filePath(name);
-        writeSession(path, table);
+        writeSession(path, regularSegments(records));
         return path;
     }
 

@@ -59,7 +59,7 @@ protected:
     // A pair of the given block between regular segments: R B R R.
     std::vector<SegmentRecord> withPair(const BiofeedbackBytes& block)
     {
-        std::vector<SegmentRecord> records = regulars(1);
+        std::vector<SegmentRecord> records = regularSegments(1);
         for (const SegmentRecord& r : biofeedbackBlockRecords(block))
             records.push_back(r);
         records.push_back(regularSegment(4));
@@ -93,7 +93,7 @@ protected:
 
 TEST_F(AuxEditorsTest, BiofeedbackEditedWithMouseAndKeysIsInsertedAsOneUndoStep)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     clickCell(2, 1);
     const QByteArray before = readFileBytes(path);
     window->action(QStringLiteral("mnuEditBFseg"))->trigger();
@@ -222,7 +222,7 @@ TEST_F(AuxEditorsTest, BiofeedbackSendWithoutSessionBecomesTheDefaultBlock)
 
 TEST_F(AuxEditorsTest, SupplementalKeysStepByModifiersAndTheInsertKeepsEveryValue)
 {
-    open(regulars(2));
+    open(regularSegments(2));
     clickToolbar(8, Qt::RightButton);
     ASSERT_TRUE(child(QStringLiteral("fraXtraCmnds"))->isVisible());
     // The settings file's first-run values, the ratio text clamped.
@@ -282,7 +282,7 @@ TEST_F(AuxEditorsTest, SupplementalKeysStepByModifiersAndTheInsertKeepsEveryValu
 
 TEST_F(AuxEditorsTest, RefusedInsertShowsTheMessageAndKeepsFileAndPanel)
 {
-    std::vector<SegmentRecord> records = regulars(3);
+    std::vector<SegmentRecord> records = regularSegments(3);
     records[1] = supplementalRecord(supplementalValuesOfCaptions(tw->settings.spclValueChecked,
                                                                  tw->settings.spclValueCaption));
     open(records);
@@ -321,7 +321,7 @@ TEST_F(AuxEditorsTest, GridClickOnASupplementalRecordLoadsItAndUpdateRewritesIt)
     SupplementalValues v = supplementalValuesOfCaptions(tw->settings.spclValueChecked, tw->settings.spclValueCaption);
     v.value[SpPitch] = 4567;
     v.included = {false, false, true, false, false, false};
-    std::vector<SegmentRecord> records = regulars(3);
+    std::vector<SegmentRecord> records = regularSegments(3);
     records[1] = supplementalRecord(v);
     open(records);
     const QByteArray before = readFileBytes(path);

@@ -13,7 +13,7 @@ TEST_F(EditorWindowTest, AuxEditorsScreenshot)
     if (target.isEmpty())
         GTEST_SKIP() << "set CORVANE_SCREENSHOT to a PNG path";
     ui::installAuxEditorsUi(*window, *editor);
-    open(regulars(12));
+    open(regularSegments(12));
     window->action(QStringLiteral("mnuEditBFseg"))->trigger();
     QWidget* field = window->findChild<QWidget*>(QStringLiteral("LblKvParm_4"));
     QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());

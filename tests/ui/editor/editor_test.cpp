@@ -24,7 +24,7 @@ constexpr int kSoftFlagsOffset = 40;
 
 TEST_F(EditorWindowTest, OpenShowsGridEditorAndTotals)
 {
-    open(regulars(30));
+    open(regularSegments(30));
     EXPECT_EQ(cellText(1, 0), QStringLiteral("1"));
     EXPECT_EQ(cellText(1, 11), QStringLiteral(" 0:20.0"));
     EXPECT_EQ(cellText(1, 1), QStringLiteral("8"));
@@ -43,7 +43,7 @@ TEST_F(EditorWindowTest, OpenShowsGridEditorAndTotals)
 
 TEST_F(EditorWindowTest, TypedSegmentNumbersAndKeysMoveTheEditor)
 {
-    open(regulars(500));
+    open(regularSegments(500));
     for (char digit : {'7', '3', '1'})
         QTest::keyClick(segmentSlider(), digit);
     EXPECT_EQ(grid()->typedSegment()->text(), QStringLiteral("500"));
@@ -70,7 +70,7 @@ TEST_F(EditorWindowTest, TypedSegmentNumbersAndKeysMoveTheEditor)
 
 TEST_F(EditorWindowTest, ClickingACellEditsItsParameterAndStoresEachChange)
 {
-    open(regulars(10));
+    open(regularSegments(10));
     int encodings = 0;
     QByteArray lastEncoded;
     QObject::connect(editor, &ui::EditorController::editorSegmentEncoded, [&](const QByteArray& bytes) {
@@ -99,7 +99,7 @@ TEST_F(EditorWindowTest, ClickingACellEditsItsParameterAndStoresEachChange)
 
 TEST_F(EditorWindowTest, TypedValuesAreKeptInsideTheirLimits)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     struct Case {
         int param;
         const char* typed;
@@ -133,7 +133,7 @@ TEST_F(EditorWindowTest, TypedValuesAreKeptInsideTheirLimits)
 
 TEST_F(EditorWindowTest, EqualsMakesAValueEqualToItsPartnerExceptInSetAllMode)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     clickField(1);
     typeOnValueSlider(QStringLiteral("12"));
     QTest::keyClick(valueSlider(), Qt::Key_Return);
@@ -153,7 +153,7 @@ TEST_F(EditorWindowTest, EqualsMakesAValueEqualToItsPartnerExceptInSetAllMode)
 
 TEST_F(EditorWindowTest, DraggingTheValueSliderSnapsToTheStepOfTheButtonAndSendsOnceAtTheEnd)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     viewLive();
     clickField(1); // 8 Hz, slider at 80
     tw->link.queueCount = 0;
@@ -177,7 +177,7 @@ TEST_F(EditorWindowTest, DraggingTheValueSliderSnapsToTheStepOfTheButtonAndSends
 
 TEST_F(EditorWindowTest, RightClickOnSoftOffWritesTheWholeSelection)
 {
-    auto records = regulars(10);
+    auto records = regularSegments(10);
     for (auto& r : records)
         r.SoftFlags |= kSoftLightOff;
     open(records);
@@ -205,7 +205,7 @@ TEST_F(EditorWindowTest, RightClickOnSoftOffWritesTheWholeSelection)
 
 TEST_F(EditorWindowTest, SetAllBrightnessOverARangeHoldingABiofeedbackPair)
 {
-    auto records = regulars(8);
+    auto records = regularSegments(8);
     records[3] = specialSegment(SegmentKind::Biofeedback1, 4);
     records[4] = specialSegment(SegmentKind::Biofeedback2, 5);
     open(records);
@@ -233,7 +233,7 @@ TEST_F(EditorWindowTest, SetAllBrightnessOverARangeHoldingABiofeedbackPair)
 
 TEST_F(EditorWindowTest, SetAllLeavesTheEditorSegmentAloneWhenItIsNotSelected)
 {
-    open(regulars(6));
+    open(regularSegments(6));
     tw->session.selectionStart = 4;
     tw->session.selectionFinish = 6;
     editor->moveToSegment(1);
@@ -263,7 +263,7 @@ TEST_F(EditorWindowTest, SetAllLeavesTheEditorSegmentAloneWhenItIsNotSelected)
 
 TEST_F(EditorWindowTest, CellClicksOnSpecialRecordsCallTheirEditors)
 {
-    auto records = regulars(6);
+    auto records = regularSegments(6);
     records[1] = specialSegment(SegmentKind::Biofeedback1, 2);
     records[2] = specialSegment(SegmentKind::Biofeedback2, 3);
     records[4] = specialSegment(SegmentKind::Supplemental, 5);
@@ -294,7 +294,7 @@ TEST_F(EditorWindowTest, CellClicksOnSpecialRecordsCallTheirEditors)
 
 TEST_F(EditorWindowTest, GridShowsTheLastFullPageAfterDeletingNearTheEnd)
 {
-    open(regulars(50));
+    open(regularSegments(50));
     const int rows = tw->editor.visibleRows;
     ASSERT_LT(rows, 45);
     editor->moveToSegment(50);
@@ -302,7 +302,7 @@ TEST_F(EditorWindowTest, GridShowsTheLastFullPageAfterDeletingNearTheEnd)
     EXPECT_EQ(cellText(rows, 0), QStringLiteral("50"));
 
     // The table editing rewrites the file with five segments fewer and reopens it.
-    writeSession(path, regulars(45));
+    writeSession(path, regularSegments(45));
     ASSERT_TRUE(tw->document.reopenAfterReplace());
     tw->session.segmentInEditor = 44;
     window->hooks().showSessionTable();
@@ -314,7 +314,7 @@ TEST_F(EditorWindowTest, GridShowsTheLastFullPageAfterDeletingNearTheEnd)
 
 TEST_F(EditorWindowTest, TotalsOf599TenthsAndOfOneHour)
 {
-    auto records = regulars(3);
+    auto records = regularSegments(3);
     records[0].setSegTimeText(QStringLiteral(" 0:20.1"));
     records[1].setSegTimeText(QStringLiteral(" 0:19.9"));
     records[2].setSegTimeText(QStringLiteral(" 0:19.9"));
@@ -324,7 +324,7 @@ TEST_F(EditorWindowTest, TotalsOf599TenthsAndOfOneHour)
     window->closeSession();
     EXPECT_LT(window->height(), heightWithTable);
 
-    auto hour = regulars(15);
+    auto hour = regularSegments(15);
     for (auto& r : hour)
         r.setSegTimeText(QStringLiteral(" 4:00.0"));
     path = tw.path(QStringLiteral("hour.KR2"));
@@ -336,7 +336,7 @@ TEST_F(EditorWindowTest, TotalsOf599TenthsAndOfOneHour)
 
 TEST_F(EditorWindowTest, OptionBoxesFollowTheEnablingRulesAndAreStored)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     QCheckBox* binauralBeat = buffer()->option(OptBinauralBeat);
     ASSERT_TRUE(buffer()->option(OptDualBB)->isEnabled());
     QTest::mouseClick(binauralBeat, Qt::LeftButton);
@@ -358,7 +358,7 @@ TEST_F(EditorWindowTest, OptionBoxesFollowTheEnablingRulesAndAreStored)
 
 TEST_F(EditorWindowTest, SelectionLabelsDoWhatTheMenuEntryDoesAndTypedCharactersAreReported)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     int boundary = 0;
     QString typed;
     window->implement(QStringLiteral("mnuSlctBndry"));
@@ -450,7 +450,7 @@ TEST_F(EditorWindowTest, DraggingTheSegmentSlidersThumbLoadsAndSendsOnlyTheSegme
 
 TEST_F(EditorWindowTest, TheValueSliderFollowsTheSegmentInTheEditor)
 {
-    std::vector<SegmentRecord> records = regulars(8);
+    std::vector<SegmentRecord> records = regularSegments(8);
     records[5].Ch1FreqStart = 40.0f;
     open(records);
     viewLive();
@@ -471,7 +471,7 @@ TEST_F(EditorWindowTest, TheValueSliderFollowsTheSegmentInTheEditor)
 TEST_F(EditorWindowTest, CodeWordsTypedOnTheValueSliderShowAndHideTheHiddenTools)
 {
     ui::installHiddenToolsUi(*window, *editor);
-    open(regulars(3));
+    open(regularSegments(3));
     QAction* convertSx = window->action(QStringLiteral("mnuConvrtSX"));
     ASSERT_NE(convertSx, nullptr);
     EXPECT_FALSE(convertSx->isVisible());
@@ -490,7 +490,7 @@ TEST_F(EditorWindowTest, CodeWordsTypedOnTheValueSliderShowAndHideTheHiddenTools
 
 TEST_F(EditorWindowTest, AReadOnlySessionIsShownButItsEditorTakesNoChange)
 {
-    writeSession(path, regulars(3));
+    writeSession(path, regularSegments(3));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     window->openSessionFile(path);
     QCoreApplication::processEvents();

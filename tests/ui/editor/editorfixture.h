@@ -57,13 +57,6 @@ protected:
         window->resize(window->width(), window->height() + (rows - view->wholeRowsShown()) * view->rowHeight());
         QCoreApplication::processEvents();
     }
-    static std::vector<SegmentRecord> regulars(int count)
-    {
-        std::vector<SegmentRecord> records;
-        for (int i = 1; i <= count; ++i)
-            records.push_back(regularSegment(i));
-        return records;
-    }
     SegmentRecord stored(int n) { return readSession(path).at(n - 1); }
 
     // Real-time viewing on a fake port; the frames stay in the transmit queue
@@ -92,7 +85,7 @@ protected:
     // Segments whose LFO #1 runs from 8 to 20 Hz.
     static std::vector<SegmentRecord> ramps(int count)
     {
-        std::vector<SegmentRecord> records = regulars(count);
+        std::vector<SegmentRecord> records = regularSegments(count);
         for (SegmentRecord& r : records)
             r.Ch1FreqFinish = 20.0f;
         return records;

@@ -22,7 +22,7 @@ void turnWheel(QWidget* on, QPoint at, int notches)
 
 TEST_F(EditorWindowTest, TheWheelScrollsTheGridButLeavesTheEditorAndTheUnitAlone)
 {
-    open(regulars(100));
+    open(regularSegments(100));
     showRows(10);
     viewLive();
     clickCell(2, 1);
@@ -48,7 +48,7 @@ TEST_F(EditorWindowTest, TheWheelScrollsTheGridButLeavesTheEditorAndTheUnitAlone
 
 TEST_F(EditorWindowTest, ATallerWindowShowsMoreRowsThanTheOldLimitAndTheSliderOnlyWhenNeeded)
 {
-    open(regulars(60));
+    open(regularSegments(60));
     const int rowsBefore = tw->editor.visibleRows;
     window->resize(window->width(), window->height() + 40 * grid()->grid()->rowHeight());
     QCoreApplication::processEvents();
@@ -78,7 +78,7 @@ TEST_F(EditorWindowTest, ATallerWindowShowsMoreRowsThanTheOldLimitAndTheSliderOn
 TEST_F(EditorWindowTest, AnOptionSetInAllSelectedSegmentsShowsInItsGridColumn)
 {
     ui::installEditHistoryUi(*window);
-    open(regulars(8));
+    open(regularSegments(8));
     dragOverGrid(2, 1, 3); // segments 2..5
     ASSERT_EQ(tw->session.selectionStart, 2);
     ASSERT_EQ(tw->session.selectionFinish, 5);
@@ -102,7 +102,7 @@ TEST_F(EditorWindowTest, AnOptionSetInAllSelectedSegmentsShowsInItsGridColumn)
 
 TEST_F(EditorWindowTest, DraggingPastTheBottomRowScrollsAndSelectsOnward)
 {
-    open(regulars(80));
+    open(regularSegments(80));
     const int rows = tw->editor.visibleRows;
     // From the top row to two rows below the last one shown.
     dragOverGrid(1, 2, rows + 1);
@@ -115,7 +115,7 @@ TEST_F(EditorWindowTest, DraggingPastTheBottomRowScrollsAndSelectsOnward)
 
 TEST_F(EditorWindowTest, TheSetAllSliderAndItsEntryStayClearOfTheGrid)
 {
-    open(regulars(30));
+    open(regularSegments(30));
     for (int param : {1, 5, 10, 11}) {
         QTest::mouseClick(grid()->setAllLabel(param), Qt::LeftButton);
         ASSERT_TRUE(valueSlider()->isVisible()) << param;

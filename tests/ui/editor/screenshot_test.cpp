@@ -11,7 +11,7 @@ TEST_F(EditorWindowTest, Screenshot)
     const QString target = qEnvironmentVariable("CORVANE_SCREENSHOT");
     if (target.isEmpty())
         GTEST_SKIP() << "set CORVANE_SCREENSHOT to a PNG path";
-    std::vector<SegmentRecord> records = regulars(30);
+    std::vector<SegmentRecord> records = regularSegments(30);
     for (int i = 0; i < 30; ++i) {
         records[i].Ch1FreqStart = static_cast<float>((140 - i * 4) / 10.0);
         records[i].Ch1FreqFinish = static_cast<float>((136 - i * 4) / 10.0);
@@ -35,7 +35,7 @@ TEST_F(EditorWindowTest, Screenshot)
     ASSERT_TRUE(window->grab().save(QString(target).replace(QStringLiteral(".png"), QStringLiteral("-setall.png"))));
     window->closeSession();
     path = tw.path(QStringLiteral("short.KR2"));
-    open(regulars(4));
+    open(regularSegments(4));
     clickCell(2, 11);
     QCoreApplication::processEvents();
     ASSERT_TRUE(window->grab().save(QString(target).replace(QStringLiteral(".png"), QStringLiteral("-short.png"))));

@@ -31,10 +31,7 @@ protected:
 
     QString session(const QString& name, int segments)
     {
-        std::vector<SegmentRecord> records;
-        for (int n = 1; n <= segments; ++n)
-            records.push_back(regularSegment(n));
-        writeSession(tw.path(name), records);
+        writeSession(tw.path(name), regularSegments(segments));
         return QFileInfo(tw.path(name)).absoluteFilePath();
     }
 };

@@ -52,11 +52,8 @@ protected:
 
     QString writeSessionFile(const QString& name, int records, const QString& folder = {})
     {
-        std::vector<SegmentRecord> table;
-        for (int n = 1; n <= records; ++n)
-            table.push_back(regularSegment(n));
         const QString path = QDir(folder.isEmpty() ? sessions() : folder).filePath(name);
-        writeSession(path, table);
+        writeSession(path, regularSegments(records));
         return path;
     }
 

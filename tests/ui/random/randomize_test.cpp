@@ -37,7 +37,7 @@ TEST_F(RandomizeWindowTest, RandomizeIsOneUndoStepAndTheGridShowsTheNewValues)
 {
     window->refreshCommands();
     EXPECT_FALSE(randomize()->isEnabled()); // no session yet
-    open(regulars(6));
+    open(regularSegments(6));
     ASSERT_TRUE(randomize()->isEnabled());
     const QByteArray opened = readFileBytes(path);
     const SegmentRecord first = stored(1);

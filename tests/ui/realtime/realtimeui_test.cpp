@@ -63,7 +63,7 @@ protected:
 
 TEST_F(RealtimeTest, ALiveValueChangeReachesTheUnit)
 {
-    open(regulars(3));
+    open(regularSegments(3));
     realtime->ToggleRealtimeViewing();
     EXPECT_TRUE(realtime->realtimeOn());
     EXPECT_EQ(window->toolbarLabel(11)->text(), QStringLiteral("Port Open"));
@@ -93,7 +93,7 @@ TEST_F(RealtimeTest, ALiveValueChangeReachesTheUnit)
 
 TEST_F(RealtimeTest, RunSessionSendsEveryRecordAfterItsTimeAndTheBiofeedbackPairOnConsecutiveTicks)
 {
-    std::vector<SegmentRecord> records = regulars(3);
+    std::vector<SegmentRecord> records = regularSegments(3);
     records[0].setSegTimeText(QStringLiteral(" 0:02.0"));
     records.insert(records.begin() + 1, specialSegment(SegmentKind::Biofeedback2, 3));
     records.insert(records.begin() + 1, specialSegment(SegmentKind::Biofeedback1, 2));
@@ -144,7 +144,7 @@ TEST_F(RealtimeTest, RunSessionSendsEveryRecordAfterItsTimeAndTheBiofeedbackPair
 
 TEST_F(RealtimeTest, CancelDuringARepeatPauseQueuesOnlyTheClosingMarker)
 {
-    open(regulars(1));
+    open(regularSegments(1));
     tw->settings.noRepeat = false;
     tw->settings.repeatDelay = 5;
     realtime->ToggleRealtimeViewing();
@@ -170,7 +170,7 @@ TEST_F(RealtimeTest, CancelDuringARepeatPauseQueuesOnlyTheClosingMarker)
 
 TEST_F(RealtimeTest, TheRunPanelsMakeTheWindowTallerInsteadOfSqueezingTheEditor)
 {
-    open(regulars(2));
+    open(regularSegments(2));
     realtime->ToggleRealtimeViewing();
     QTest::mouseClick(realtime->runButton(1), Qt::LeftButton);
     tick(3);
@@ -185,7 +185,7 @@ TEST_F(RealtimeTest, TheRunPanelsMakeTheWindowTallerInsteadOfSqueezingTheEditor)
 
 TEST_F(RealtimeTest, RunCommandsHaveShortcutsInTheMenuAndEscapeCancelsARun)
 {
-    open(regulars(3)); // 3 x 20 s
+    open(regularSegments(3)); // 3 x 20 s
     tw->settings.noRepeat = true;
     struct Entry {
         QAction* action;

@@ -39,10 +39,7 @@ protected:
         overlay->chooseFile = [this] { return chosen; };
         window->resize(1000, 800);
         window->show();
-        std::vector<SegmentRecord> records;
-        for (int i = 1; i <= 10; ++i)
-            records.push_back(regularSegment(i));
-        writeSession(tw.path(QStringLiteral("session.KR2")), records);
+        writeSession(tw.path(QStringLiteral("session.KR2")), regularSegments(10));
         window->openSessionFile(tw.path(QStringLiteral("session.KR2")));
         QCoreApplication::processEvents();
     }

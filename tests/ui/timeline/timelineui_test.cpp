@@ -46,9 +46,7 @@ protected:
     // Ten 20-second segments; 6 and 7 a biofeedback pair (markers on the graph).
     void openSession()
     {
-        std::vector<SegmentRecord> records;
-        for (int i = 1; i <= 10; ++i)
-            records.push_back(regularSegment(i));
+        std::vector<SegmentRecord> records = regularSegments(10);
         records[5] = specialSegment(SegmentKind::Biofeedback1, 6);
         records[6] = specialSegment(SegmentKind::Biofeedback2, 7);
         writeSession(path, records);

@@ -29,7 +29,7 @@ protected:
 TEST_F(WindowStateTest, TitleNamesTheSessionMarksChangesAndClearsTheMarkOnSave)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Corvane Session Editor"));
-    open(regulars(10));
+    open(regularSegments(10));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("session.KR2[*] - Corvane Session Editor"));
     EXPECT_FALSE(window->isWindowModified());
 
@@ -69,7 +69,7 @@ TEST_F(WindowStateTest, StatusBarTellsThePortItsBaudAndRecentReadings)
 
 TEST_F(WindowStateTest, ValueSliderNamesItsFieldValueAndRangeAndTheFieldStandsOut)
 {
-    open(regulars(10));
+    open(regularSegments(10));
     clickCell(1, kFreqStart);
     EXPECT_EQ(valueSlider()->toolTip(), QStringLiteral("%1: 8 Hz (0.5 to 50 Hz)").arg(paramName(kFreqStart)));
     EXPECT_TRUE(buffer()->field(kFreqStart)->font().bold());
@@ -90,7 +90,7 @@ TEST_F(WindowStateTest, ValueSliderNamesItsFieldValueAndRangeAndTheFieldStandsOu
 
 TEST_F(WindowStateTest, TypedTimeTakesMinutesAndSeconds)
 {
-    open(regulars(10));
+    open(regularSegments(10));
     clickCell(1, kTimeParam);
     typeOnValueSlider(QStringLiteral("1:30"));
     QTest::keyClick(valueSlider(), Qt::Key_Return);
@@ -112,7 +112,7 @@ TEST_F(WindowStateTest, OutOfRangeEntryIsClampedWithANoteOfWhatWasStored)
         {kTimeParam, "0:00", "0:00.5", "0:00 is outside 0:00.5 to 20:00.0: stored 0:00.5"},
         {kFreqStart, "60", "50", "The largest LFO #1 start is 50"},
     };
-    open(regulars(10));
+    open(regularSegments(10));
     for (const Case& c : cases) {
         window->statusBar()->clearMessage();
         clickCell(1, c.param);
@@ -125,7 +125,7 @@ TEST_F(WindowStateTest, OutOfRangeEntryIsClampedWithANoteOfWhatWasStored)
 
 TEST_F(WindowStateTest, FirstDownAfterTypingAValueMovesToTheNextSegment)
 {
-    open(regulars(30));
+    open(regularSegments(30));
     clickCell(1, kFreqStart);
     typeOnValueSlider(QStringLiteral("12"));
     QTest::keyClick(valueSlider(), Qt::Key_Down); // commits and moves on
@@ -149,9 +149,9 @@ TEST_F(WindowStateTest, FirstDownAfterTypingAValueMovesToTheNextSegment)
 TEST_F(WindowStateTest, OpenRecentReopensTheLastSessionsAndForgetsMissingOnes)
 {
     EXPECT_FALSE(recentMenu()->isEnabled());
-    open(regulars(5));
+    open(regularSegments(5));
     const QString other = tw.path(QStringLiteral("other.KR2"));
-    writeSession(other, regulars(3));
+    writeSession(other, regularSegments(3));
     window->closeSession();
     window->openSessionFile(other);
     window->closeSession();
@@ -176,7 +176,7 @@ TEST_F(WindowStateTest, OpenRecentReopensTheLastSessionsAndForgetsMissingOnes)
 
 TEST_F(WindowStateTest, RecentSessionsSurviveTheSettingsFileButTheScratchSessionIsNotOne)
 {
-    open(regulars(5));
+    open(regularSegments(5));
     window->closeSession();
     window->newSession();
     ASSERT_TRUE(window->createNewSession());
@@ -189,7 +189,7 @@ TEST_F(WindowStateTest, RecentSessionsSurviveTheSettingsFileButTheScratchSession
 TEST_F(WindowStateTest, SelectBoundaryPanelIsOnScreenWhereItTakesTheKeys)
 {
     ui::installTableEditUi(*window);
-    open(regulars(40));
+    open(regularSegments(40));
     QCoreApplication::processEvents();
     window->action(QStringLiteral("mnuSlctBndry"))->trigger();
     QCoreApplication::processEvents();
