@@ -117,11 +117,8 @@ BENCHMARK(BM_DownKeyWalksTheEditorThrough500)->Unit(benchmark::kMillisecond);
 void BM_ApplyToSelectionCore500(benchmark::State& state)
 {
     test::TestWorkspace tw;
-    std::vector<SegmentRecord> records;
-    for (int i = 1; i <= kMaxSegments; ++i)
-        records.push_back(test::regularSegment(i));
     const QString path = tw.path(QStringLiteral("bench.KR2"));
-    test::writeSession(path, records);
+    test::writeSession(path, test::regularSegments(kMaxSegments));
     tw->document.openChosenFile(path);
     tw->session.selectionStart = 1;
     tw->session.selectionFinish = kMaxSegments;

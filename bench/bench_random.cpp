@@ -1,14 +1,11 @@
 // Randomize over a whole 500-segment session: the records drawn, normalized and
 // written, then, in the window, the grid and the editor redrawn and the change
 // recorded as one undo step. Budget: 16 ms each, also for the undo.
-#include "app/lifecycle.h"
+#include "main/editorwindow.h"
 #include "random/randomizer.h"
 #include "support/testworkspace.h"
-#include "ui/app/edithistoryui.h"
 #include "ui/app/mainwindow.h"
-#include "ui/editor/editorcontroller.h"
 #include "ui/random/randomui.h"
-#include "ui/session/tableeditui.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -20,32 +17,12 @@ using namespace corvane;
 
 namespace {
 
-// The main window with the editor, table commands, undo history and random
-// commands on a session of regular segments, every one of them selected.
-struct RandomWindow {
-    test::TestWorkspace tw;
-    std::unique_ptr<ui::MainWindow> window;
-    ui::EditHistoryUi* history = nullptr;
-
-    explicit RandomWindow(int segments)
+// The benchmarks' editor window with the random commands, every segment selected.
+struct RandomWindow : bench::EditorWindow {
+    explicit RandomWindow(int segments) : bench::EditorWindow(segments)
     {
-        test::writeFileBytes(tw->folder.settingsFile(), firstRunSettings(0, {}));
-        startUp(*tw, QSize(20000, 15000), {});
-        window = std::make_unique<ui::MainWindow>(*tw);
-        history = ui::installEditHistoryUi(*window);
-        ui::installTableEditUi(*window);
-        ui::installEditorUi(*window);
         ui::installRandomUi(*window);
-        window->show();
-        std::vector<SegmentRecord> records;
-        for (int i = 1; i <= segments; ++i)
-            records.push_back(test::regularSegment(i));
-        const QString path = tw.path(QStringLiteral("bench.KR2"));
-        test::writeSession(path, records);
-        window->openSessionFile(path);
-        QCoreApplication::processEvents();
-        tw->session.selectionStart = 1;
-        tw->session.selectionFinish = segments;
+        select(1, segments);
     }
 };
 

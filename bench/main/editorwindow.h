@@ -30,11 +30,8 @@ struct EditorWindow {
         ui::installTableEditUi(*window);
         editor = ui::installEditorUi(*window);
         window->show();
-        std::vector<SegmentRecord> records;
-        for (int i = 1; i <= segments; ++i)
-            records.push_back(test::regularSegment(i));
         const QString path = tw.path(QStringLiteral("bench.KR2"));
-        test::writeSession(path, records);
+        test::writeSession(path, test::regularSegments(segments));
         window->openSessionFile(path);
         QCoreApplication::processEvents(); // the window fits the session it opened
         // Then a window of an everyday size, so that each frame paints a full grid.
